@@ -1,0 +1,42 @@
+# Finds the Debian packages the game is built on and wraps the ones without CMake targets.
+find_package(glm CONFIG REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(box2d CONFIG REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(GTest REQUIRED)
+find_package(benchmark CONFIG REQUIRED)
+
+# Bullet's CONFIG file names a library Debian does not ship: use the find module.
+find_package(Bullet MODULE REQUIRED)
+add_library(bullet_libs INTERFACE)
+target_include_directories(bullet_libs SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(bullet_libs INTERFACE ${BULLET_LIBRARIES})
+
+# Recast/Detour ships no CMake files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+add_library(recast_libs INTERFACE)
+target_include_directories(recast_libs SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recast_libs INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
+
+# stb's implementations already live in libstb.so.
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIB stb REQUIRED)
+add_library(stb_lib INTERFACE)
+target_include_directories(stb_lib SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(stb_lib INTERFACE ${STB_LIB})
+
+add_library(sdl_libs INTERFACE)
+target_link_libraries(sdl_libs INTERFACE SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image OpenGL::OpenGL OpenGL::EGL)
+
+find_file(GAME_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
+find_file(GAME_FONT_BOLD_FILE DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu)

@@ -1,0 +1,34 @@
+# Object libraries keep every component's self-registration in the final link.
+function(game_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(GAME_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# game_module(name "dir;dir" deps...): one object library from every .cpp in the folders.
+function(game_module name dirs)
+  set(sources "")
+  foreach(dir IN LISTS dirs)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} OBJECT ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  target_compile_definitions(${name} PUBLIC
+    GAME_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+    GAME_FONT_FILE="${GAME_FONT_FILE}"
+    GAME_FONT_BOLD_FILE="${GAME_FONT_BOLD_FILE}")
+  game_warnings(${name})
+endfunction()
+
+# Links the objects of each module (object libraries are not transitive).
+function(game_link_modules target)
+  foreach(m IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${m} $<TARGET_OBJECTS:${m}>)
+  endforeach()
+endfunction()
