@@ -29,6 +29,6 @@ endfunction()
 # Links the objects of each module (object libraries are not transitive).
 function(game_link_modules target)
   foreach(m IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE ${m} $<TARGET_OBJECTS:${m}>)
+    target_link_libraries(${target} PRIVATE ${m})
   endforeach()
 endfunction()

@@ -1,7 +1,9 @@
 // The game's basic value types: single-precision vectors and unit-quaternion rotations (GLM).
 #pragma once
 
+#ifndef GLM_FORCE_CTOR_INIT
 #define GLM_FORCE_CTOR_INIT
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -1,0 +1,89 @@
+// The base of every behaviour: the engine calls the moments it overrides, in the documented frame order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Contact.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+class SceneObject;
+class Scene;
+struct TypeInfo;
+
+class Component {
+public:
+    Component() = default;
+    // A copy (templates) takes the values, never the identity: owner, anchor and lifecycle stay fresh.
+    Component(const Component& other) : m_enabled(other.m_enabled) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    // --- moments (see the frame order in docs/engine.md) ---
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onFirstFrame() {}
+    virtual void onFrame() {}
+    virtual void onPhysicsStep() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(const Contact&) {}
+    virtual void onTriggerStay(const Contact&) {}
+    virtual void onTriggerLeave(const Contact&) {}
+    virtual void onCollisionEnter(const Contact&) {}
+    virtual void onTrigger2DEnter(const Contact2D&) {}
+    virtual void onTrigger2DStay(const Contact2D&) {}
+
+    SceneObject& object() const { return *m_object; }
+    const TypeInfo& type() const { return *m_type; }
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool on);
+    // Enabled, its object active in the hierarchy, and not marked for destruction.
+    bool isActiveAndEnabled() const;
+    bool isDestroyed() const { return m_destroyed; }
+    bool hadFirstFrame() const { return m_started; }
+
+    template <class T> T* getComponent() const;
+    Ref<Component> ref() const { return Ref<Component>::fromAnchor(m_anchor); }
+
+    // --- resumable routines: owned by this component, end with it ---
+    // Runs the routine up to its first wait inside this call.
+    void startRoutine(std::string name, Routine routine);
+    void startRoutine(Routine routine) { startRoutine({}, std::move(routine)); }
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+
+    // --- timed calls of this component's registered operations, in scaled seconds ---
+    void callAfter(std::string_view op, float delaySeconds);
+    void callRepeating(std::string_view op, float firstDelaySeconds, float periodSeconds);
+    bool isCallScheduled(std::string_view op) const;
+    bool isAnyCallScheduled() const;
+    void cancelCalls(std::string_view op);
+    void cancelAllCalls();
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    friend class Engine;
+    friend class Template;
+
+    void refreshRunnable();
+
+    SceneObject* m_object = nullptr;
+    const TypeInfo* m_type = nullptr;
+    std::shared_ptr<detail::Anchor> m_anchor;
+    bool m_enabled = true;
+    bool m_created = false;     // onCreate ran
+    bool m_started = false;     // onFirstFrame ran
+    bool m_destroyed = false;   // marked; gets no more moments
+    bool m_enabledCalled = false;  // onEnable was the last of onEnable/onDisable
+    bool m_runnable = false;    // cached: started, enabled, active in hierarchy, not destroyed
+    bool m_inScene = false;     // belongs to a scene (not to a template)
+    uint64_t m_serial = 0;      // creation order
+};
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+// Scenes: object ownership, template copies and the lookup indexes.
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+Scene::Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buildIndex(buildIndex) {}
+
+Scene::~Scene() {
+    // Clear every anchor first so no handle sees a half-destroyed object.
+    for (auto& o : m_objects) {
+        o->m_anchor->object = nullptr;
+        for (auto& c : o->m_components)
+            if (c->m_anchor) c->m_anchor->component = nullptr;
+    }
+    m_objects.clear();
+}
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    obj->m_scene = this;
+    obj->m_serial = engine().nextSerial();
+    SceneObject& ref = *obj;
+    m_objects.push_back(std::move(obj));
+    indexObject(ref);
+    if (parent) {
+        assert(parent->m_scene == this);
+        ref.m_parent = parent;
+        parent->m_children.push_back(&ref);
+        ref.m_activeInHierarchy = parent->m_activeInHierarchy && ref.m_activeSelf;
+    }
+    return ref;
+}
+
+SceneObject& Scene::copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap, std::vector<Component*>& made) {
+    SceneObject& dst = createObject(src.m_name, parent);
+    dst.m_tag = src.m_tag;
+    unindexObject(dst);
+    indexObject(dst);
+    dst.m_activeSelf = src.m_activeSelf;
+    dst.m_activeInHierarchy = src.m_activeSelf && (!parent || parent->m_activeInHierarchy);
+    dst.m_localPosition = src.m_localPosition;
+    dst.m_localRotation = src.m_localRotation;
+    dst.m_localScale = src.m_localScale;
+    remap[src.m_anchor.get()] = dst.m_anchor;
+    // Components are attached without moments; the caller dispatches once the whole tree exists.
+    bool wasBuilding = m_building;
+    m_building = true;
+    for (auto& c : src.m_components) {
+        Component* copy = dst.addComponentCopy(*c);
+        remap[c->m_anchor.get()] = copy->m_anchor;
+        made.push_back(copy);
+    }
+    m_building = wasBuilding;
+    for (SceneObject* ch : src.m_children) copyTree(*ch, &dst, remap, made);
+    return dst;
+}
+
+SceneObject& Scene::instantiate(const Template& tpl, SceneObject* parent) {
+    RefRemap remap;
+    std::vector<Component*> made;
+    SceneObject& root = copyTree(tpl.root(), nullptr, remap, made);
+    for (Component* c : made)
+        for (const FieldInfo* f : c->type().allFields())
+            if (f->remap) f->remap(*c, remap);
+    if (parent) root.setParent(parent, false);
+    if (!m_building) engine().dispatchCreate(made);
+    return root;
+}
+
+SceneObject& Scene::instantiate(const Template& tpl, Vec3 position, Quat rotation, SceneObject* parent) {
+    // Place first, then create, so onCreate already sees the final pose.
+    RefRemap remap;
+    std::vector<Component*> made;
+    SceneObject& root = copyTree(tpl.root(), nullptr, remap, made);
+    for (Component* c : made)
+        for (const FieldInfo* f : c->type().allFields())
+            if (f->remap) f->remap(*c, remap);
+    if (parent) root.setParent(parent, false);
+    root.setPosition(position);
+    root.setRotation(rotation);
+    if (!m_building) engine().dispatchCreate(made);
+    return root;
+}
+
+// ---- lookups ----
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    auto it = m_byTag.find(std::string(tag));
+    if (it == m_byTag.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->m_activeInHierarchy && !o->m_destroyed) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    auto it = m_byTag.find(std::string(tag));
+    if (it == m_byTag.end()) return out;
+    for (SceneObject* o : it->second)
+        if (o->m_activeInHierarchy && !o->m_destroyed) out.push_back(o);
+    return out;
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    auto it = m_byName.find(std::string(name));
+    if (it == m_byName.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (o->m_activeInHierarchy && !o->m_destroyed) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::roots() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : m_objects)
+        if (!o->m_parent) out.push_back(o.get());
+    return out;
+}
+
+// Index lists stay in creation order (serials), also for survivors moved in from another scene.
+namespace {
+template <class T>
+void insertBySerial(std::vector<T*>& list, T* item) {
+    auto pos = std::upper_bound(list.begin(), list.end(), item,
+                                [](const T* a, const T* b) { return a->serial() < b->serial(); });
+    list.insert(pos, item);
+}
+}  // namespace
+
+void Scene::indexObject(SceneObject& o) {
+    insertBySerial(m_byTag[o.m_tag], &o);
+    insertBySerial(m_byName[o.m_name], &o);
+}
+
+void Scene::unindexObject(SceneObject& o) {
+    if (auto it = m_byTag.find(o.m_tag); it != m_byTag.end()) std::erase(it->second, &o);
+    if (auto it = m_byName.find(o.m_name); it != m_byName.end()) std::erase(it->second, &o);
+}
+
+void Scene::indexComponent(Component& c) {
+    for (const TypeInfo* t = c.m_type; t; t = t->base) {
+        auto& list = m_byType[t];
+        list.push_back(&c);  // creation order: components are indexed as they are made
+    }
+}
+
+void Scene::unindexComponent(Component& c) {
+    for (const TypeInfo* t = c.m_type; t; t = t->base)
+        if (auto it = m_byType.find(t); it != m_byType.end()) std::erase(it->second, &c);
+}
+
+const std::vector<Component*>* Scene::componentsOfType(const TypeInfo& t) const {
+    auto it = m_byType.find(&t);
+    return it == m_byType.end() ? nullptr : &it->second;
+}
+
+}  // namespace eng

@@ -1,0 +1,207 @@
+// A scene object: name, tag, active flag, transform (parent/children, local and world) and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Types.h"
+
+namespace eng {
+
+class Scene;
+class Template;
+struct TypeInfo;
+
+class SceneObject {
+public:
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
+
+    // --- identity ---
+    const std::string& name() const { return m_name; }
+    void setName(std::string name);  // lookups by name follow
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string tag);
+    bool compareTag(std::string_view t) const { return m_tag == t; }
+    // Path from the scene root ("Canvas/ScoreText"), for messages and the dump.
+    std::string path() const;
+    Ref<SceneObject> ref() const { return Ref<SceneObject>::fromAnchor(m_anchor); }
+    Scene* scene() const { return m_scene; }
+    uint64_t serial() const { return m_serial; }
+
+    // --- activity ---
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    void setActive(bool on);
+    bool isDestroyed() const { return m_destroyed; }  // marked for destruction
+    // Survives scene loads (moves into the next scene with its children).
+    void setSurvivesLoad(bool on);
+    bool survivesLoad() const { return m_survivesLoad; }
+
+    // --- transform (world unless "local") ---
+    Vec3 localPosition() const { return m_localPosition; }
+    Quat localRotation() const { return m_localRotation; }
+    Vec3 localScale() const { return m_localScale; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;  // world scale, ignoring shear
+    void setPosition(Vec3 p);
+    void setRotation(Quat q);
+    void setPositionAndRotation(Vec3 p, Quat q);
+    Vec3 eulerAngles() const;            // world, degrees
+    void setEulerAngles(Vec3 degrees);   // world, degrees (z, then x, then y)
+    Vec3 localEulerAngles() const;
+    void setLocalEulerAngles(Vec3 degrees);
+    Vec3 forward() const;  // +Z
+    Vec3 right() const;    // +X
+    Vec3 up() const;       // +Y
+    Mat4 localMatrix() const;
+    Mat4 worldMatrix() const;
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+    // Rises whenever this object's or an ancestor's transform changes (bodies use it to see moves).
+    uint64_t worldStamp() const;
+
+    // --- hierarchy ---
+    SceneObject* parent() const { return m_parent; }
+    // keepWorld keeps world position, rotation and scale; otherwise the local values stay.
+    void setParent(SceneObject* parent, bool keepWorld = true);
+    const std::vector<SceneObject*>& children() const { return m_children; }
+    int childCount() const { return static_cast<int>(m_children.size()); }
+    SceneObject* child(int index) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    // "A/B/C" below this object; active or not.
+    SceneObject* findChild(std::string_view path) const;
+    bool isChildOf(const SceneObject& ancestor) const;
+    SceneObject& root();
+
+    // --- components ---
+    // Adding to a scene object gives onCreate and onEnable at once, inside this call.
+    template <class T> T* addComponent();
+    Component* addComponent(const TypeInfo& type);
+    Component* addComponentCopy(const Component& source);
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInParent() const;  // this object, then its ancestors
+    // This object, then its descendants depth-first in child order.
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+private:
+    friend class Scene;
+    friend class Template;
+    friend class Engine;
+    friend class Component;
+
+    SceneObject(std::string name);
+    void attachComponent(std::unique_ptr<Component> c);
+    void refreshActive();  // recompute the cached hierarchy flag below this object
+    void touchTransform();
+    template <class T, class Fn> bool walkDepthFirst(bool includeInactive, Fn&& fn) const;
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    Scene* m_scene = nullptr;
+    Template* m_template = nullptr;
+    SceneObject* m_parent = nullptr;
+    std::vector<SceneObject*> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::shared_ptr<detail::Anchor> m_anchor;
+    Vec3 m_localPosition{0.f};
+    Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 m_localScale{1.f};
+    Vec3 m_lastLocalEuler{0.f};  // the angles last written, so read-add-write spins stay smooth
+    Quat m_lastLocalEulerRot{1.f, 0.f, 0.f, 0.f};
+    uint64_t m_stamp = 0;
+    uint64_t m_serial = 0;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroyed = false;
+    bool m_survivesLoad = false;
+};
+
+// ---- templates ----
+
+template <class T>
+T* Component::getComponent() const {
+    return m_object ? m_object->getComponent<T>() : nullptr;
+}
+
+template <class T>
+T* SceneObject::getComponent() const {
+    for (auto& c : m_components)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponents() const {
+    std::vector<T*> out;
+    for (auto& c : m_components)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* SceneObject::getComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->m_parent)
+        if (!o->m_destroyed)
+            if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T, class Fn>
+bool SceneObject::walkDepthFirst(bool includeInactive, Fn&& fn) const {
+    if (m_destroyed) return true;
+    if (!includeInactive && !m_activeInHierarchy) return true;
+    for (auto& c : m_components)
+        if (!c->isDestroyed())
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                if (!fn(t)) return false;
+    for (SceneObject* ch : m_children)
+        if (!ch->walkDepthFirst<T>(includeInactive, fn)) return false;
+    return true;
+}
+
+template <class T>
+T* SceneObject::getComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    walkDepthFirst<T>(includeInactive, [&](T* t) {
+        found = t;
+        return false;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> SceneObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    walkDepthFirst<T>(includeInactive, [&](T* t) {
+        out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace eng
+
+#include "engine/core/Type.h"
+namespace eng {
+template <class T>
+T* SceneObject::addComponent() {
+    return static_cast<T*>(addComponent(typeOf<T>()));
+}
+}  // namespace eng

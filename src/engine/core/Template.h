@@ -1,0 +1,35 @@
+// A template: an object tree that belongs to no scene, copied into a scene by instantiate.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class SceneObject;
+
+class Template {
+public:
+    Template(std::string name);
+    ~Template();
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+
+    const std::string& name() const { return m_name; }
+    // The root object: its name, transform and components can be read without copying.
+    SceneObject& root() const { return *m_root; }
+
+    // Building (scene-data loader and tests): the first object made is the root.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
+
+private:
+    std::string m_name;
+    std::vector<std::unique_ptr<SceneObject>> m_objects;
+    SceneObject* m_root = nullptr;
+};
+
+using TemplateRef = std::shared_ptr<const Template>;
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+// Maps raw PCG32 bits to the game's ranges with our own arithmetic: the standard distributions
+// differ between library vendors, and replays must not.
+#include "engine/math/Random.h"
+
+#include <algorithm>
+
+#include "engine/math/Pcg32.h"
+
+namespace eng {
+namespace {
+
+// Process-wide; lives for the whole run.
+Pcg32& generator() {
+    static Pcg32 g(kDefaultRandomSeed);
+    return g;
+}
+
+}  // namespace
+
+void seedRandom(uint64_t seed) { generator().reseed(seed); }
+
+int randomRange(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    // The span fits in 32 bits even for INT_MIN..INT_MAX.
+    auto span = static_cast<uint32_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    return static_cast<int>(static_cast<int64_t>(minInclusive) + generator().nextBelow(span));
+}
+
+float randomValue() {
+    // 24 bits fill a float's mantissa exactly; dividing by 2^24 - 1 reaches 1 itself.
+    return static_cast<float>(generator().next() >> 8) / 16777215.f;
+}
+
+float randomRange(float min, float max) {
+    float v = min + (max - min) * randomValue();
+    // Rounding may land a hair outside the closed range.
+    return std::clamp(v, std::min(min, max), std::max(min, max));
+}
+
+Vec3 randomInsideUnitSphere() {
+    // Rejection from the cube keeps the ball uniform; about half of draws are accepted.
+    for (;;) {
+        Vec3 p(randomValue() * 2.f - 1.f, randomValue() * 2.f - 1.f, randomValue() * 2.f - 1.f);
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.f) return p;
+    }
+}
+
+}  // namespace eng

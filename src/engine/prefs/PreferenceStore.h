@@ -1,0 +1,84 @@
+// The game's preference store: a persistent map from text keys to signed 32-bit integers.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class PreferenceDatabase;
+
+// Reads come from memory. Writes change memory at once and are kept as pending changes that commit()
+// writes in one transaction; the main loop commits at the end of every frame and on quit, so a crash
+// loses at most the current frame and never splits it. A store with no file (the default) keeps
+// everything in memory only. Main thread only.
+class PreferenceStore {
+public:
+    PreferenceStore();
+    ~PreferenceStore();  // close()
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // Uses the file at `path` (its folders are created) and loads every entry into memory, replacing
+    // what the store held (a file open before is committed and closed first). A file that is not a
+    // preference database (garbage, corrupt, another layout) is moved to "<path>.damaged-<n>", never
+    // over an earlier one, and a fresh profile starts. Returns false when no file could be used: the
+    // store then works in memory only. `message` (may be null) gets one line worth logging whenever
+    // something went wrong, also on success after a damaged file was moved; it is emptied otherwise.
+    bool open(const std::string& path, std::string* message);
+    // A private SQLite database in memory: the same write path as a file, with nothing on disk.
+    void openInMemory();
+    // Commits what is pending and lets go of the file. Values stay readable; later writes stay in memory.
+    void close();
+    bool isOpen() const;
+    // The file in use; empty in memory.
+    const std::string& path() const { return m_path; }
+
+    bool hasKey(std::string_view key) const;
+    // 0 when the key is missing.
+    int getInt(std::string_view key) const;
+    void setInt(std::string_view key, int value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+    // Every entry, sorted by key (for the state dump).
+    std::vector<std::pair<std::string, int>> entries() const;
+
+    // Writes the changes made since the last successful commit in one transaction; does nothing when
+    // there are none. A write that fails (disk full, read-only, locked) loses nothing: memory keeps the
+    // new values, the changes stay pending for the next commit and lastError() says why.
+    void commit();
+    bool hasPendingChanges() const { return m_pendingDeleteAll || !m_pendingKeys.empty(); }
+    // Why the last open or commit failed, naming the file; empty once a commit succeeds. The text stays
+    // the same while the same failure repeats, so a caller can log it when it changes.
+    const std::string& lastError() const { return m_lastError; }
+
+private:
+    // Lets lookups by string_view find std::string keys without building a string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    template <typename T>
+    using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+
+    bool attach(const std::string& path, std::string& message);
+    void recordPending(std::string_view key, std::optional<int> value);
+    void forgetFile();
+
+    KeyMap<int> m_values;
+    // What the file lacks: a delete-all first (it wipes every change before it), then the last change
+    // of each key since (a value, or nullopt for a delete). Only kept while a database is attached.
+    bool m_pendingDeleteAll = false;
+    KeyMap<std::optional<int>> m_pendingKeys;
+    std::unique_ptr<PreferenceDatabase> m_db;
+    std::string m_path;
+    std::string m_lastError;
+};
+
+}  // namespace eng
