@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Contact.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 

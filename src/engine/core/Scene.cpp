@@ -13,6 +13,7 @@ Scene::Scene(std::string name, int buildIndex) : m_name(std::move(name)), m_buil
 Scene::~Scene() {
     // Clear every anchor first so no handle sees a half-destroyed object.
     for (auto& o : m_objects) {
+        if (!o) continue;  // moved into the next scene
         o->m_anchor->object = nullptr;
         for (auto& c : o->m_components)
             if (c->m_anchor) c->m_anchor->component = nullptr;

@@ -205,3 +205,15 @@ T* SceneObject::addComponent() {
     return static_cast<T*>(addComponent(typeOf<T>()));
 }
 }  // namespace eng
+
+namespace eng {
+template <class T>
+Ref<T>::Ref(T* target) {
+    if (!target) return;
+    if constexpr (std::is_same_v<std::remove_const_t<T>, SceneObject>) {
+        m_anchor = target->ref().anchorShared();
+    } else {
+        m_anchor = static_cast<const Component*>(target)->ref().anchorShared();
+    }
+}
+}  // namespace eng

@@ -1,0 +1,188 @@
+// Handles, deferred destruction, lookups and template copies.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+
+using namespace eng;
+
+namespace {
+
+struct Counter : Component {
+    int frames = 0;
+    int destroyed = 0;
+    void onFrame() override { ++frames; }
+    void onDestroy() override { ++destroyed; }
+};
+
+// A template part that points at another part of the same template and at something outside.
+struct Pointer : Component {
+    Ref<SceneObject> target;
+    Ref<Counter> counter;
+    Ref<SceneObject> outside;
+    static void reflect(Reflector<Pointer>& r) {
+        r.field("target", &Pointer::target).field("counter", &Pointer::counter).field("outside", &Pointer::outside);
+    }
+};
+ENG_COMPONENT(Pointer, Component)
+ENG_COMPONENT(Counter, Component)
+
+struct Collider0 : Component {};
+struct Box0 : Collider0 {};
+ENG_COMPONENT(Collider0, Component)
+ENG_COMPONENT(Box0, Collider0)
+
+class Lifetime : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
+};
+
+TEST_F(Lifetime, DestroyIsDeferredAndHandlesGoDeadWithTheMemory) {
+    auto& o = activeScene().createObject("Coin");
+    o.setTag("Coin");
+    auto* c = o.addComponent<Counter>();
+    Ref<SceneObject> ref = o.ref();
+    Ref<Counter> cref(c);
+    engine().step(0.01f);
+    destroy(o);
+    EXPECT_TRUE(ref.present());                        // memory goes at the end of the frame
+    EXPECT_EQ(findWithTag("Coin"), nullptr);           // but lookups skip it at once
+    EXPECT_EQ(activeScene().findFirst<Counter>(), nullptr);
+    engine().step(0.01f);
+    EXPECT_EQ(c == nullptr, false);
+    EXPECT_FALSE(ref.present());
+    EXPECT_FALSE(cref.present());
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_THROW(ref->name(), DeadHandleError);
+    EXPECT_THROW(cref->frames, DeadHandleError);
+}
+
+int g_victimFrames = 0;
+struct Victim : Component {
+    void onFrame() override { ++g_victimFrames; }
+};
+
+struct Killer : Component {
+    Ref<SceneObject> victim;
+    void onFrame() override {
+        if (victim) destroy(*victim);
+    }
+};
+
+TEST_F(Lifetime, MarkedObjectsGetNoMoreMoments) {
+    // The killer comes first in creation order and marks the victim during the same walk.
+    auto* killer = activeScene().createObject("K").addComponent<Killer>();
+    auto& v = activeScene().createObject("V");
+    v.addComponent<Victim>();
+    killer->victim = v.ref();
+    g_victimFrames = 0;
+    engine().step(0.01f);
+    EXPECT_EQ(g_victimFrames, 0);
+    EXPECT_FALSE(killer->victim.present());  // freed at step 7 of the same frame
+}
+
+TEST_F(Lifetime, DelayedDestructionWaitsInScaledTime) {
+    auto& o = activeScene().createObject("Puff");
+    Ref<SceneObject> ref = o.ref();
+    destroy(o, 0.5f);
+    engine().runFrames(4, 0.1f);
+    EXPECT_TRUE(ref.present());
+    EXPECT_NE(findObject("Puff"), nullptr);
+    setTimeScale(0.f);
+    engine().runFrames(10, 0.1f);
+    EXPECT_TRUE(ref.present());
+    setTimeScale(1.f);
+    engine().runFrames(2, 0.1f);
+    EXPECT_FALSE(ref.present());
+}
+
+TEST_F(Lifetime, DestroyingAParentTakesItsChildren) {
+    auto& parent = activeScene().createObject("P");
+    auto& child = activeScene().createObject("C", &parent);
+    auto* c = child.addComponent<Counter>();
+    (void)c;
+    Ref<SceneObject> childRef = child.ref();
+    destroy(parent);
+    engine().step(0.01f);
+    EXPECT_FALSE(childRef.present());
+    EXPECT_TRUE(activeScene().objects().empty());
+}
+
+TEST_F(Lifetime, LookupsByTagNameAndType) {
+    auto& a = activeScene().createObject("Wall");
+    a.setTag("Ground");
+    auto& b = activeScene().createObject("Floor");
+    b.setTag("Ground");
+    auto& hidden = activeScene().createObject("Hidden");
+    hidden.setActive(false);
+    auto* inner = activeScene().createObject("Inner", &hidden).addComponent<Box0>();
+    auto* box = b.addComponent<Box0>();
+    EXPECT_EQ(findWithTag("Ground"), &a);  // first active in creation order
+    a.setActive(false);
+    EXPECT_EQ(findWithTag("Ground"), &b);
+    EXPECT_EQ(activeScene().findFirst<Collider0>(), box);  // subtypes match
+    EXPECT_EQ(activeScene().findAll<Collider0>(true).size(), 2u);
+    EXPECT_EQ(hidden.getComponentInChildren<Box0>(), nullptr);
+    EXPECT_EQ(hidden.getComponentInChildren<Box0>(true), inner);
+    EXPECT_EQ(inner->object().getComponentInParent<Box0>(), inner);
+    b.setName("Renamed");
+    EXPECT_EQ(findObject("Floor"), nullptr);
+    EXPECT_EQ(findObject("Renamed"), &b);
+}
+
+TEST_F(Lifetime, SetParentKeepsTheWorldTransform) {
+    auto& p = activeScene().createObject("P");
+    p.setPosition({10, 0, 0});
+    p.setEulerAngles({0, 90, 0});
+    p.setLocalScale({2, 2, 2});
+    auto& c = activeScene().createObject("C");
+    c.setPosition({1, 2, 3});
+    c.setParent(&p, true);
+    EXPECT_NEAR(glm::distance(c.position(), Vec3(1, 2, 3)), 0.f, 1e-5f);
+    EXPECT_NEAR(c.lossyScale().x, 1.f, 1e-6f);
+    c.setParent(nullptr, false);
+    EXPECT_NE(c.position(), Vec3(1, 2, 3));  // local values kept, world changes
+    auto& d = activeScene().createObject("D", &p);
+    d.setSiblingIndex(0);
+    EXPECT_EQ(p.child(0), &d);
+}
+
+TEST_F(Lifetime, TemplateCopiesRepointInternalReferences) {
+    auto& outsider = activeScene().createObject("Outsider");
+    Template tpl("Turret");
+    auto& root = tpl.createObject("Turret");
+    auto& barrel = tpl.createObject("Barrel", &root);
+    barrel.setLocalPosition({0, 1, 0});
+    auto* counter = barrel.addComponent<Counter>();
+    auto* ptr = root.addComponent<Pointer>();
+    ptr->target = barrel.ref();
+    ptr->counter = Ref<Counter>(counter);
+    ptr->outside = outsider.ref();
+
+    auto& a = instantiate(tpl, Vec3(5, 0, 0), Quat(1, 0, 0, 0));
+    auto& b = instantiate(tpl);
+    auto* pa = a.getComponent<Pointer>();
+    auto* pb = b.getComponent<Pointer>();
+    EXPECT_EQ(pa->target.get(), a.findChild("Barrel"));
+    EXPECT_EQ(pb->target.get(), b.findChild("Barrel"));
+    EXPECT_EQ(pa->counter.get(), a.findChild("Barrel")->getComponent<Counter>());
+    EXPECT_EQ(pa->outside.get(), &outsider);  // outside references stay
+    EXPECT_NEAR(a.findChild("Barrel")->position().x, 5.f, 1e-6f);
+    EXPECT_EQ(b.position(), Vec3(0.f));       // no position: the template's own
+    EXPECT_EQ(tpl.root().getComponent<Pointer>()->target.get(), &barrel);  // the template is untouched
+}
+
+TEST_F(Lifetime, SurvivorsMoveIntoTheNextSceneAndLookupsSeeThem) {
+    auto& holder = activeScene().createObject("Holder");
+    holder.setTag("Danger");
+    holder.setSurvivesLoad(true);
+    auto& gone = activeScene().createObject("Gone");
+    Ref<SceneObject> goneRef = gone.ref();
+    engine().loadSceneNow(std::make_unique<CodeScene>("Next", 1, [](Scene& s) { s.createObject("Fresh"); }));
+    EXPECT_EQ(activeScene().name(), "Next");
+    EXPECT_EQ(findWithTag("Danger"), &holder);
+    EXPECT_NE(findObject("Fresh"), nullptr);
+    EXPECT_FALSE(goneRef.present());
+}
+
+}  // namespace
