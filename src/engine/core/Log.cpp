@@ -8,6 +8,8 @@ namespace eng {
 
 void Log::debug(std::string line) {
     if (m_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    // A long session keeps only the recent lines (a checkpoint logs every physics step).
+    if (m_lines.size() >= kMaxLines) m_lines.erase(m_lines.begin(), m_lines.begin() + kMaxLines / 2);
     m_lines.push_back(std::move(line));
 }
 

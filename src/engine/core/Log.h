@@ -16,6 +16,7 @@ public:
     void setEcho(bool on) { m_echo = on; }
 
 private:
+    static constexpr size_t kMaxLines = 20000;
     std::vector<std::string> m_lines;
     bool m_echo = false;
 };

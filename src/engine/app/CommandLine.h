@@ -1,0 +1,30 @@
+// The game's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace eng {
+
+struct Options {
+    bool headless = false;
+    std::string scene;        // start scene by name; build index 0 when empty
+    int frames = -1;          // headless: frames to run (default 600); window: stop after N frames
+    float dt = 1.f / 60.f;    // headless frame time (any length)
+    std::string replay;
+    std::string record;
+    std::string dump;
+    std::string prefs;        // preference file; the user's data directory when empty
+    std::string ads;          // ready | never | SECONDS
+    std::string screenshot;   // window: save a PNG after --frames frames
+    std::optional<unsigned long long> seed;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool gles = false;        // an OpenGL ES 3.0 context (as on phones)
+    bool verbose = false;     // echo the debug log
+};
+
+// Parses argv; on bad arguments returns false with a message (exit status 2).
+bool parseCommandLine(int argc, char** argv, Options& out, std::string& message);
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+// Recorded input: events by frame, replayed through the same input paths a player uses.
+//
+//   {"events": [
+//     {"frame": 30, "click": "PlayButton"},              pointer down on the named button, up a frame later
+//     {"frame": 60, "press": "JetpackButton"},           pointer held on it ...
+//     {"frame": 90, "release": "JetpackButton"},         ... until here
+//     {"frame": 95, "key": "space"},                     key tap (down, up a frame later)
+//     {"frame": 99, "keyDown": "d"}, {"frame": 120, "keyUp": "d"},
+//     {"frame": 130, "pointer": "down", "id": 1, "x": 640, "y": 360},
+//     {"frame": 140, "op": {"ref": "Menu", "component": "MenuUSS", "op": "Pause"}}   a bound operation (tools only)
+//   ]}
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Input.h"
+
+namespace eng {
+
+class Replay {
+public:
+    // Where a named on-screen control is, in window pixels (set by the runner from the UI).
+    std::function<bool(const std::string& objectName, Vec2& centre)> locateControl;
+
+    bool load(const std::string& path, std::string& error);
+    bool parse(const nlohmann::json& j, const std::string& source, std::string& error);
+    // Feeds this frame's events into the engine's input (call before the frame runs).
+    void apply(uint64_t frame);
+    uint64_t lastFrame() const { return m_lastFrame; }
+
+    // Recording (--record): the window's raw input by frame.
+    void recordKey(uint64_t frame, Key k, bool down);
+    void recordPointer(uint64_t frame, const PointerEvent& e);
+    bool save(const std::string& path, std::string& error) const;
+
+private:
+    struct Event {
+        std::string kind;
+        std::string target;
+        Key key = Key::Unknown;
+        PointerEvent pointer;
+        nlohmann::json op;
+    };
+    void push(uint64_t frame, Event e);
+    bool pointerAt(const std::string& name, PointerEvent::Kind kind, int id, uint64_t frame);
+
+    std::multimap<uint64_t, Event> m_events;
+    std::map<std::string, int> m_heldPointers;  // named control → pointer id holding it
+    int m_nextPointer = 20;                     // replay pointers stay clear of mouse (0) and fingers
+    uint64_t m_lastFrame = 0;
+    nlohmann::json m_recorded = nlohmann::json::array();
+};
+
+}  // namespace eng

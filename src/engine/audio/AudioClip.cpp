@@ -1,0 +1,143 @@
+// Clip loading: WAV files under the assets root, decoded by SDL into 16-bit samples, cached by path.
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+
+#include "engine/core/Type.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sounds are short effects; anything larger is a mistake in the data, refused before decoding.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+struct CacheEntry {
+    std::shared_ptr<const AudioClip> clip;
+    std::string error;
+};
+
+std::string& rootSetting() {
+    static std::string root = GAME_ASSETS_DIR;
+    return root;
+}
+
+std::unordered_map<std::string, CacheEntry>& cache() {
+    static std::unordered_map<std::string, CacheEntry> entries;
+    return entries;
+}
+
+StaticResetRegistrar s_reset([] {
+    rootSetting() = GAME_ASSETS_DIR;
+    cache().clear();
+});
+
+bool isInside(const fs::path& path, const fs::path& root) {
+    auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return r == root.end() || (std::next(r) == root.end() && r->empty());
+}
+
+// The file for `rel`, or empty with `error` set when it would leave the assets root (by "..", an
+// absolute path, or a link pointing out).
+fs::path resolve(const std::string& rel, std::string& error) {
+    const fs::path given(rel);
+    if (rel.empty() || rel.find('\0') != std::string::npos || given.has_root_name() || given.has_root_directory()) {
+        error = "not a path inside assets/";
+        return {};
+    }
+    const fs::path normal = given.lexically_normal();
+    if (normal.empty() || *normal.begin() == "..") {
+        error = "not a path inside assets/";
+        return {};
+    }
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(rootSetting()), ec);
+    const fs::path full = fs::weakly_canonical(root / normal, ec);
+    if (ec || !isInside(full, root)) {
+        error = "not a path inside assets/";
+        return {};
+    }
+    return full;
+}
+
+CacheEntry decode(const std::string& rel) {
+    CacheEntry entry;
+    const fs::path file = resolve(rel, entry.error);
+    if (file.empty()) return entry;
+    std::error_code ec;
+    const std::uintmax_t bytes = fs::file_size(file, ec);
+    if (ec || !fs::is_regular_file(file, ec)) {
+        entry.error = "no such sound file";
+        return entry;
+    }
+    if (bytes > kMaxFileBytes) {
+        entry.error = "sound file too large (" + std::to_string(bytes) + " bytes)";
+        return entry;
+    }
+
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &spec, &data, &length)) {
+        entry.error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
+        return entry;
+    }
+    // To signed 16-bit in the machine's byte order, at most two channels, at the file's own rate.
+    const int channels = std::min<int>(spec.channels, 2);
+    SDL_AudioCVT cvt{};
+    const int need = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                       static_cast<Uint8>(channels), spec.freq);
+    if (need < 0) {
+        entry.error = std::string("unsupported WAV format (") + SDL_GetError() + ")";
+        SDL_FreeWAV(data);
+        return entry;
+    }
+    std::vector<Uint8> buffer(static_cast<size_t>(length) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::copy(data, data + length, buffer.begin());
+    SDL_FreeWAV(data);
+    size_t outBytes = length;
+    if (need == 1) {
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            entry.error = std::string("cannot convert the WAV samples (") + SDL_GetError() + ")";
+            return entry;
+        }
+        outBytes = static_cast<size_t>(cvt.len_cvt);
+    }
+    std::vector<int16_t> samples(outBytes / sizeof(int16_t));
+    std::copy_n(buffer.data(), samples.size() * sizeof(int16_t), reinterpret_cast<Uint8*>(samples.data()));
+    entry.clip = std::make_shared<const AudioClip>(rel, std::move(samples), channels, spec.freq);
+    return entry;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string path, std::vector<int16_t> samples, int channels, int sampleRate)
+    : m_path(std::move(path)), m_samples(std::move(samples)), m_channels(std::clamp(channels, 1, 2)),
+      m_sampleRate(sampleRate) {}
+
+std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::string* error) {
+    auto& entries = cache();
+    auto it = entries.find(path);
+    if (it == entries.end()) it = entries.emplace(path, decode(path)).first;
+    if (!it->second.clip && error) *error = (path.starts_with('/') ? path : "assets/" + path) + ": " + it->second.error;
+    return it->second.clip;
+}
+
+void AudioClip::setAssetsRoot(std::string root) {
+    rootSetting() = std::move(root);
+    cache().clear();
+}
+
+const std::string& AudioClip::assetsRoot() { return rootSetting(); }
+
+void AudioClip::clearCache() { cache().clear(); }
+
+}  // namespace eng
