@@ -1,2 +1,4 @@
-// The game's entry point: the runner decides between window and headless.
-int main() { return 0; }
+// The game's entry point.
+#include "engine/app/Runner.h"
+
+int main(int argc, char** argv) { return eng::runGame(argc, argv); }

@@ -530,14 +530,38 @@ void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     std::vector<SceneObject*> survivors;
     for (auto& o : old->m_objects)
         if (!o->m_parent && o->m_survivesLoad && !o->m_destroyed) survivors.push_back(o.get());
+    // Everything else goes with the old scene: tell each component, then clear the anchors at once;
+    // the memory goes when the old scene is dropped below (no per-object bookkeeping).
     std::vector<SceneObject*> doomed;
-    for (auto& o : old->m_objects)
-        if (!o->m_parent && !(o->m_survivesLoad && !o->m_destroyed)) doomed.push_back(o.get());
-    for (SceneObject* o : doomed) destroyNow(*o);
+    for (auto& o : old->m_objects) {
+        if (std::find(survivors.begin(), survivors.end(), &o->root()) != survivors.end()) continue;
+        doomed.push_back(o.get());
+    }
+    for (SceneObject* o : doomed) {
+        o->m_destroyed = true;
+        for (auto& c : o->m_components) {
+            c->m_destroyed = true;
+            c->refreshRunnable();
+        }
+    }
+    ++m_walkDepth;
+    for (SceneObject* o : doomed)
+        for (auto& c : o->m_components)
+            if (c->m_created && c->m_enabledCalled) {
+                c->m_enabledCalled = false;
+                c->onDisable();
+            }
+    for (SceneObject* o : doomed)
+        for (auto& c : o->m_components)
+            if (c->m_created) c->onDestroy();
+    --m_walkDepth;
+    for (SceneObject* o : doomed) {
+        o->m_anchor->object = nullptr;
+        for (auto& c : o->m_components) c->m_anchor->component = nullptr;
+    }
     m_toDestroy.clear();
     m_componentsToDestroy.clear();
-    m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(), [](const DelayedDestroy& d) { return !d.object && !d.component; }),
-                    m_delayed.end());
+    std::erase_if(m_delayed, [](const DelayedDestroy& d) { return !d.object && !d.component; });
 
     auto next = std::make_unique<Scene>(prepared->name(), prepared->buildIndex());
     // Survivors move over with their indexes, components and pending first frames.

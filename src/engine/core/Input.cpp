@@ -61,6 +61,13 @@ void Input::latch() {
     m_pendingPointers.clear();
 }
 
+std::vector<PointerEvent> Input::takePending() {
+    m_pendingKeys.clear();
+    std::vector<PointerEvent> out;
+    out.swap(m_pendingPointers);
+    return out;
+}
+
 void Input::clear() {
     *this = Input{};
 }

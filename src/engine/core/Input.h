@@ -37,6 +37,8 @@ public:
     // Frame start: what was fed since the last frame becomes this frame's input.
     void latch();
     void clear();
+    // Takes the input fed since the last frame away from the game (a video covers the screen).
+    std::vector<PointerEvent> takePending();
 
     bool keyDown(Key k) const;  // went down during this frame
     bool keyHeld(Key k) const;

@@ -243,7 +243,9 @@ struct Codec<std::vector<V>> {
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx.pushPath("/" + std::to_string(i));
+            std::string segment = std::to_string(i);  // (built this way: g++ 12 warns falsely on "/" + ...)
+            segment.insert(segment.begin(), '/');
+            ctx.pushPath(std::move(segment));
             Codec<V>::read(v[i], j[i], ctx);
             ctx.popPath();
         }

@@ -1,0 +1,147 @@
+// Loading a 1,000-object scene from its file: read and check (prepare), then build and swap.
+// Target: at most 30 ms for BM_SceneLoad.
+// The scene is generated into a temporary assets folder: 250 groups of a root and three arms, every
+// object with two components, references between roots and down into children, a binding per root,
+// and every fifth group's last arm an instance of a template with an override.
+// g++ 12 at -O3 sees a false overlap in the list reader's `"/" + std::to_string(i)` (GCC bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
+#include "engine/data/SceneLibrary.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BenchMover : Component {
+    float speed = 1.f;
+    bool loop = false;
+    std::string label;
+    Vec3 axis{0.f, 1.f, 0.f};
+    std::vector<std::string> tags;
+    int boosts = 0;
+    void Boost(float) { ++boosts; }
+    static void reflect(Reflector<BenchMover>& r) {
+        r.field("speed", &BenchMover::speed)
+            .field("loop", &BenchMover::loop)
+            .field("label", &BenchMover::label)
+            .field("axis", &BenchMover::axis)
+            .field("tags", &BenchMover::tags)
+            .op("Boost", &BenchMover::Boost);
+    }
+};
+
+struct BenchLink : Component {
+    Ref<SceneObject> target;
+    Ref<BenchMover> mover;
+    std::vector<Binding> onHit;
+    static void reflect(Reflector<BenchLink>& r) {
+        r.field("target", &BenchLink::target).field("mover", &BenchLink::mover).field("onHit", &BenchLink::onHit);
+    }
+};
+
+ENG_COMPONENT(BenchMover, Component)
+ENG_COMPONENT(BenchLink, Component)
+
+constexpr int kGroups = 250;  // 4 objects each
+
+std::string mover(int i, float speed) {
+    return fmt::format(R"({{"type": "BenchMover", "speed": {}, "loop": {}, "label": "m{}", "axis": [0, {}, 1], "tags": ["Player", "Orb"]}})",
+                       speed, i % 2 ? "true" : "false", i, i % 3);
+}
+
+std::string arm(int g, int k) {
+    if (k == 2 && g % 5 == 0)
+        return fmt::format(R"({{"instance": "Crate", "name": "Arm {}", "position": [{}, 0, 0], "set": {{"BenchMover": {{"speed": {}}}}}}})", k,
+                           k, g);
+    return fmt::format(R"({{"name": "Arm {}", "position": [{}, 1, 0], "rotation": [0, {}, 0], "components": [{}, {{"type": "BenchLink", "target": {{"ref": "Group {}"}}, "mover": {{"ref": "Group {}"}}}}]}})",
+                       k, k, 30 * k, mover(g * 4 + k, 2.f), g, g);
+}
+
+std::string group(int g) {
+    std::string arms;
+    for (int k = 0; k < 3; ++k) arms += (k ? ", " : "") + arm(g, k);
+    int other = (g + 1) % kGroups;
+    return fmt::format(
+        R"({{"name": "Group {}", "tag": "G", "position": [{}, 0, {}], "scale": [1, 2, 1], "components": [{}, {{"type": "BenchLink", "target": {{"ref": "Group {}/Arm 1"}}, "mover": {{"ref": "Group {}", "component": "BenchMover"}}, "onHit": [{{"ref": "Group {}", "component": "BenchMover", "op": "Boost", "arg": 1.5}}]}}], "children": [{}]}})",
+        g, g, -g, mover(g * 4, 1.f), g, other, g, arms);
+}
+
+struct Assets {
+    fs::path root;
+    Assets() {
+        root = fs::temp_directory_path() / ("bench-scene-load-" + std::to_string(::getpid()));
+        fs::create_directories(root / "scenes");
+        fs::create_directories(root / "templates");
+        std::ofstream(root / "build.json") << R"({"scenes": ["Menu", "Big"]})";
+        std::ofstream(root / "scenes/Menu.json") << R"({"objects": []})";
+        std::ofstream(root / "templates/Crate.json") << "{\"name\": \"Crate\", \"components\": [" << mover(0, 3.f) << "]}";
+        std::ofstream big(root / "scenes/Big.json");
+        big << "{\"objects\": [\n";
+        for (int g = 0; g < kGroups; ++g) big << (g ? ",\n" : "") << group(g);
+        big << "\n]}\n";
+    }
+    ~Assets() { fs::remove_all(root); }
+};
+
+const Assets& assets() {
+    static Assets a;
+    return a;
+}
+
+void reportScene(benchmark::State& state) {
+    state.counters["objects"] = static_cast<double>(activeScene().objects().size());
+    state.counters["components"] = static_cast<double>(activeScene().componentCount());
+    state.counters["file_kB"] = static_cast<double>(fs::file_size(assets().root / "scenes/Big.json")) / 1024.0;
+}
+
+// From an empty scene: read, check, build, swap and every onCreate/onEnable.
+void BM_SceneLoad(benchmark::State& state) {
+    resetAll();
+    engine().setSceneSource(std::make_shared<SceneLibrary>(assets().root.string()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine().loadSceneNow("Menu");  // the previous copy goes outside the timing
+        state.ResumeTiming();
+        if (!engine().loadSceneNow("Big")) state.SkipWithError(engine().lastLoadError.c_str());
+    }
+    reportScene(state);
+}
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+
+// Over a loaded copy of itself, as a level restart does: the old 1,000 objects are destroyed too.
+void BM_SceneReload(benchmark::State& state) {
+    resetAll();
+    engine().setSceneSource(std::make_shared<SceneLibrary>(assets().root.string()));
+    for (auto _ : state)
+        if (!engine().loadSceneNow("Big")) state.SkipWithError(engine().lastLoadError.c_str());
+    reportScene(state);
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
+
+void BM_ScenePrepare(benchmark::State& state) {
+    resetAll();
+    SceneLibrary library(assets().root.string());
+    for (auto _ : state) {
+        std::string error;
+        auto prepared = library.prepare("Big", error);
+        if (!prepared) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(prepared);
+    }
+}
+BENCHMARK(BM_ScenePrepare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,208 @@
+// Start-up, the headless loop and the window loop.
+#include "engine/app/Runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/ads/AdsMode.h"
+#include "engine/ads/RewardedVideo.h"
+#include "engine/app/CommandLine.h"
+#include "engine/app/Replay.h"
+#include "engine/app/StateDump.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/data/SceneLibrary.h"
+#include "engine/math/Random.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 2;
+}
+
+// Opens the profile; a damaged file was set aside with a message, which the log keeps.
+void openPreferences(const Options& o) {
+    auto store = std::make_unique<PreferenceStore>();
+    std::string path = o.prefs.empty() ? defaultPreferencesPath() : o.prefs;
+    std::string message;
+    if (path.empty() || !store->open(path, &message)) store->openInMemory();
+    if (!message.empty()) engine().log().error(message);
+    setPreferences(std::move(store));
+}
+
+void commitPreferences() {
+    static std::string lastError;
+    preferences().commit();
+    const std::string& err = preferences().lastError();
+    if (!err.empty() && err != lastError) engine().log().error(err);
+    lastError = err;
+}
+
+void addServices(bool headless) {
+    Engine& e = engine();
+    e.getOrAddSystem<PhysicsWorld>();
+    e.getOrAddSystem<NavigationSystem>();
+    e.getOrAddSystem<UiSystem>();
+    e.getOrAddSystem<RenderSystem>();
+    if (headless) AudioSystem::useSilent();
+    e.getOrAddSystem<AudioSystem>();
+}
+
+int runHeadless(const Options& o, Replay* replay) {
+    int frames = o.frames >= 0 ? o.frames : 600;
+    if (replay && o.frames < 0) frames = static_cast<int>(replay->lastFrame()) + 1;
+    for (int i = 0; i < frames && !engine().quitRequested(); ++i) headlessFrame(o, replay);
+    return 0;
+}
+
+int runWindow(const Options& o, Replay* replay) {
+    Window window;
+    std::string error;
+    if (!window.open(o.width, o.height, "Orb Runner", o.gles ? GlProfile::Es30 : GlProfile::Core33, false, &error))
+        return fail("cannot open the window: " + error);
+    if (o.fullscreen) window.toggleFullscreen();
+    auto& render = engine().getOrAddSystem<RenderSystem>();
+    if (!render.setBackend(std::make_unique<GlRenderer>(window))) return fail("cannot start the OpenGL renderer");
+    Replay recorder;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool focused = true;
+    int rendered = 0;
+    for (;;) {
+        uint64_t frame = engine().time().frame + 1;
+        window.pollEvents(engine().input(), o.record.empty() ? nullptr : &recorder, frame);
+        if (window.quitRequested() || engine().quitRequested()) break;
+        if (window.takeFullscreenToggle()) window.toggleFullscreen();
+        if (window.focusLost()) focused = false;
+        if (window.focusGained()) focused = true;
+        auto now = Clock::now();
+        float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        auto& ads = rewardedVideo();
+        ads.update(real);
+        auto& audio = engine().getOrAddSystem<AudioSystem>();
+        if (ads.isShowing()) {
+            // The game is suspended behind the video, as a phone suspends an app.
+            audio.setSuspended(true);
+            for (auto& p : engine().input().takePending())
+                if (p.kind == PointerEvent::Kind::Down) ads.handlePointer(p.position);
+            ads.drawOverlay(overlayList(), screenSize());
+            render.render();
+        } else if (!focused) {
+            audio.setSuspended(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();  // the pause does not count as game time
+            continue;
+        } else {
+            audio.setSuspended(false);
+            if (replay) replay->apply(frame);
+            engine().frame(real);
+            commitPreferences();
+        }
+        ++rendered;
+        if (!o.screenshot.empty() && rendered >= std::max(1, o.frames)) {
+            if (!window.saveScreenshot(o.screenshot)) return fail("cannot save the screenshot " + o.screenshot);
+            break;
+        }
+        window.swap();
+        if (o.screenshot.empty() && o.frames > 0 && rendered >= o.frames) break;
+    }
+    if (!o.record.empty() && !recorder.save(o.record, error)) engine().log().error(error);
+    return 0;
+}
+
+}  // namespace
+
+bool locateControl(const std::string& name, Vec2& centre) {
+    SceneObject* o = findObject(name);
+    if (!o) return false;
+    PixelRect r = screenRectOf(*o);
+    centre = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return true;
+}
+
+void headlessFrame(const Options& o, Replay* replay) {
+    uint64_t frame = engine().time().frame + 1;
+    if (replay) replay->apply(frame);
+    rewardedVideo().update(o.dt);
+    engine().step(o.dt);
+    commitPreferences();
+}
+
+bool startGame(const Options& o, std::string& error) {
+    resetAll();
+    if (o.seed) seedRandom(*o.seed);
+    engine().log().setEcho(o.verbose);
+    openPreferences(o);
+
+    auto library = std::make_shared<SceneLibrary>(GAME_ASSETS_DIR);
+    if (!library->ok()) {
+        error = library->error();
+        return false;
+    }
+    engine().setSceneSource(library);
+    addServices(o.headless);
+
+    rewardedVideo().setHeadless(o.headless);
+    if (!o.ads.empty()) {
+        AdsMode mode;
+        float seconds = 0;
+        if (!parseAdsMode(o.ads, mode, seconds)) {
+            error = "--ads expects ready, never or a number of seconds, got \"" + o.ads + "\"";
+            return false;
+        }
+        rewardedVideo().setMode(mode, seconds);
+    }
+    std::string start = o.scene.empty() ? library->nameAt(0) : o.scene;
+    if (!engine().loadSceneNow(start)) {
+        error = engine().lastLoadError;
+        return false;
+    }
+    return true;
+}
+
+int runGame(int argc, char** argv) {
+    Options o;
+    std::string message;
+    if (!parseCommandLine(argc, argv, o, message)) return fail(message);
+    if (!o.screenshot.empty()) o.headless = false;
+    if (!startGame(o, message)) return fail(message);
+
+    std::unique_ptr<Replay> replay;
+    if (!o.replay.empty()) {
+        replay = std::make_unique<Replay>();
+        replay->locateControl = locateControl;
+        if (!replay->load(o.replay, message)) return fail(message);
+    }
+
+    if (o.headless) std::printf("Running headless from the scene %s.\n", activeScene().name().c_str());
+
+    int status = o.headless ? runHeadless(o, replay.get()) : runWindow(o, replay.get());
+    if (!engine().lastLoadError.empty() && o.headless) {
+        std::fprintf(stderr, "%s\n", engine().lastLoadError.c_str());
+        status = 2;
+    }
+    if (!o.dump.empty()) {
+        std::string error;
+        if (!writeStateDump(o.dump, error)) status = fail(error);
+    }
+    commitPreferences();
+    preferences().close();
+    return status;
+}
+
+}  // namespace eng

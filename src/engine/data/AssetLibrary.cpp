@@ -1,0 +1,145 @@
+// The data folder: path checks and the template cache.
+#include "engine/data/AssetLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/data/DataError.h"
+#include "engine/data/FileReader.h"
+#include "engine/data/JsonFile.h"
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+AssetLibrary::AssetLibrary(std::string root) {
+    // Absolute from the start, so later changes of the working folder do not move the assets.
+    std::error_code ec;
+    fs::path absolute = fs::absolute(root, ec);
+    m_root = ec ? root : absolute.lexically_normal().string();
+    fs::path canonical = fs::weakly_canonical(m_root, ec);
+    m_canonicalRoot = ec ? m_root : canonical.string();
+}
+
+AssetLibrary::~AssetLibrary() = default;
+
+std::string AssetLibrary::gameRoot() {
+#ifdef GAME_ASSETS_DIR
+    return GAME_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+std::string AssetLibrary::displayName(std::string_view relative) { return "assets/" + std::string(relative); }
+
+std::string AssetLibrary::absolutePath(std::string_view relative) const { return (fs::path(m_root) / relative).string(); }
+
+bool AssetLibrary::checkPath(std::string_view relative, std::string& normalised, std::string& problem) const {
+    std::string key(relative);
+    if (auto it = m_checkedPaths.find(key); it != m_checkedPaths.end()) {
+        normalised = it->second;
+        return true;
+    }
+    const std::string quoted = "\"" + key + "\"";
+    if (relative.empty()) {
+        problem = "expected a path below assets/, got \"\"";
+        return false;
+    }
+    fs::path p(key);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) {
+        problem = quoted + " leaves assets/ (a path is relative to assets/)";
+        return false;
+    }
+    for (const auto& part : p)
+        if (part == "..") {
+            problem = quoted + " leaves assets/";
+            return false;
+        }
+    std::string plain = p.lexically_normal().generic_string();
+    // Links are followed before the check, so one pointing outside is refused like "..".
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(fs::path(m_root) / plain, ec);
+    if (ec) {
+        problem = "cannot check " + displayName(plain) + ": " + ec.message();
+        return false;
+    }
+    fs::path inside = canonical.lexically_relative(m_canonicalRoot);
+    if (inside.empty() || *inside.begin() == ".." || inside == ".") {
+        problem = quoted + " leaves assets/";
+        return false;
+    }
+    if (!fs::is_regular_file(canonical, ec)) {
+        problem = "no such file: " + displayName(plain);
+        return false;
+    }
+    m_checkedPaths.emplace(key, plain);
+    normalised = plain;
+    return true;
+}
+
+std::string AssetLibrary::problemWithTemplate(const std::string& name) const {
+    if (name.empty()) return "expected a template name, got \"\"";
+    if (auto it = std::find(m_loading.begin(), m_loading.end(), name); it != m_loading.end()) {
+        std::string chain;
+        for (; it != m_loading.end(); ++it) chain += *it + " -> ";
+        return "template cycle: " + chain + name;
+    }
+    if (m_templates.count(name)) return {};
+    std::string normalised, problem;
+    std::string relative = "templates/" + name + ".json";
+    if (checkPath(relative, normalised, problem)) return {};
+    if (problem.find("leaves assets/") != std::string::npos) return "template name \"" + name + "\" leaves assets/";
+    return "no template \"" + name + "\" (" + displayName(relative) + " does not exist)";
+}
+
+TemplateRef AssetLibrary::requireTemplate(const std::string& name) {
+    if (auto it = m_templates.find(name); it != m_templates.end()) return it->second;
+    const std::string relative = "templates/" + name + ".json";
+    const std::string display = displayName(relative);
+    Json doc = readJsonFile(absolutePath(relative), display);
+    auto tpl = std::make_shared<Template>(name);
+    m_loading.push_back(name);
+    try {
+        FileReader reader(*this, display, FileReader::Kind::Template);
+        reader.readTemplate(doc, *tpl);
+    } catch (...) {
+        m_loading.pop_back();
+        throw;
+    }
+    m_loading.pop_back();
+    m_templates.emplace(name, tpl);
+    return tpl;
+}
+
+TemplateRef AssetLibrary::loadTemplate(std::string_view name, std::string& error) {
+    std::string key(name);
+    std::string problem = problemWithTemplate(key);
+    if (!problem.empty()) {
+        error = problem;
+        return nullptr;
+    }
+    try {
+        return requireTemplate(key);
+    } catch (const DataError& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
+std::vector<std::string> AssetLibrary::templateNames() const {
+    std::vector<std::string> names;
+    fs::path dir = fs::path(m_root) / "templates";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return names;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        fs::path rel = it->path().lexically_relative(dir);
+        rel.replace_extension();
+        names.push_back(rel.generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace eng
