@@ -78,7 +78,7 @@ void Engine::beginFrame(float scaledDelta, float unscaledDelta) {
     m_time.clock += scaledDelta;
     m_time.realClock += unscaledDelta;
     m_input.latch();
-    for (auto& s : m_systems) s->beginFrame();
+    forEachSystem([&](System& s) { s.beginFrame(); });
     // 2. First frames.
     runFirstFrames();
     // 3. Physics steps.
@@ -87,17 +87,17 @@ void Engine::beginFrame(float scaledDelta, float unscaledDelta) {
     runFirstFrames();
     runFrameWalk();
     // 5. Navigation agents.
-    for (auto& s : m_systems) s->afterFrame();
+    forEachSystem([&](System& s) { s.afterFrame(); });
     // 6. Routines and timed calls.
     runRoutines();
     runTimedCalls();
     // 7. Deferred destruction.
     flushDestruction();
     // 8. Rendering and UI.
-    for (auto& s : m_systems) s->render();
+    forEachSystem([&](System& s) { s.render(); });
     // 9. Scene swap.
     applyPendingLoad();
-    for (auto& s : m_systems) s->endFrame();
+    forEachSystem([&](System& s) { s.endFrame(); });
 }
 
 void Engine::runFirstFrames() {
@@ -145,9 +145,9 @@ void Engine::runPhysicsSteps() {
             if (c && c->m_runnable) c->onPhysicsStep();
         }
         --m_walkDepth;
-        for (auto& s : m_systems) s->prePhysicsStep(m_time.fixedDeltaTime);
-        for (auto& s : m_systems) s->simulate(m_time.fixedDeltaTime);
-        for (auto& s : m_systems) s->deliverContacts();
+        forEachSystem([&](System& s) { s.prePhysicsStep(m_time.fixedDeltaTime); });
+        forEachSystem([&](System& s) { s.simulate(m_time.fixedDeltaTime); });
+        forEachSystem([&](System& s) { s.deliverContacts(); });
         m_time.inPhysicsStep = false;
         m_time.deltaTime = frameDelta;
     }
@@ -524,7 +524,7 @@ void Engine::applyPendingLoad() {
 void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     // The old scene stays the active one while its components are told it goes.
     Scene* old = m_scene.get();
-    for (auto& s : m_systems) s->sceneUnloading(*old);
+    forEachSystem([&](System& s) { s.sceneUnloading(*old); });
 
     // 1. The old scene goes (survivors stay): every component is told, handles go dead.
     std::vector<SceneObject*> survivors;
@@ -592,17 +592,26 @@ void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     m_scene->m_building = true;
     prepared->build(*m_scene);
     m_scene->m_building = false;
-    for (auto& s : m_systems) s->sceneBuilt(*m_scene);
+    forEachSystem([&](System& s) { s.sceneBuilt(*m_scene); });
 
     // 3. onCreate in scene order (types that others look up first), then onEnable.
     std::vector<Component*> made(m_scene->m_components.begin() + static_cast<long>(firstNew), m_scene->m_components.end());
     std::stable_sort(made.begin(), made.end(), [](Component* a, Component* b) { return a->type().createOrder < b->type().createOrder; });
     dispatchCreate(made);
-    for (auto& s : m_systems) s->sceneStarted(*m_scene);
+    forEachSystem([&](System& s) { s.sceneStarted(*m_scene); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Systems
+
+template <class Fn>
+void Engine::forEachSystem(Fn&& fn) {
+    // By index over a snapshot of the order: a hook may add a system (it joins from the next call).
+    std::vector<System*> order;
+    order.reserve(m_systems.size());
+    for (auto& s : m_systems) order.push_back(s.get());
+    for (System* s : order) fn(*s);
+}
 
 void Engine::addSystem(std::unique_ptr<System> s) {
     System& ref = *s;

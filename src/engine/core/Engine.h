@@ -125,6 +125,7 @@ private:
     void freeComponent(Component& c);
     bool resumeRoutine(RoutineEntry& e);
     void sortSystems();
+    template <class Fn> void forEachSystem(Fn&& fn);
     bool requestLoad(int index, std::string_view name, bool async);
 
     Time m_time;

@@ -1,0 +1,104 @@
+// Label layout: the text block is placed in the rectangle by the alignment's row and column, on
+// whole pixels so the glyphs stay sharp; the shadow is the same texture, offset and tinted.
+#include "engine/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/TextRenderer.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+ENG_COMPONENT(Label, Component)
+
+void Label::reflect(Reflector<Label>& r) {
+    r.field("text", &Label::text)
+        .field("fontSize", &Label::fontSize)
+        .field("color", &Label::color)
+        .field("alignment", &Label::alignment)
+        .field("bold", &Label::bold)
+        .field("wrap", &Label::wrap)
+        .field("shadow", &Label::shadow)
+        .field("shadowColor", &Label::shadowColor)
+        .field("shadowOffset", &Label::shadowOffset)
+        .field("raycastTarget", &Label::raycastTarget);
+}
+
+void Label::onCreate() {
+    engine().getOrAddSystem<UiSystem>();
+    if (!object().getComponent<UiRect>()) object().addComponent<UiRect>();
+}
+
+void Label::onDestroy() { m_raster->release(); }
+
+Label::Raster::~Raster() { release(); }
+
+void Label::Raster::release() {
+    if (texture && store == &textures()) textures().destroy(texture);
+    texture = 0;
+    valid = false;
+}
+
+namespace {
+int pixelsFor(float fontSize, float scale) { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
+}  // namespace
+
+int Label::pixelSize() const { return pixelsFor(fontSize, std::abs(object().lossyScale().y)); }
+
+void Label::rasterise(int px, int wrapWidth) {
+    Raster& r = *m_raster;
+    int column = alignColumn(alignment);
+    if (r.valid && r.store == &textures() && r.text == text && r.pixelSize == px && r.bold == bold &&
+        r.column == column && r.wrapWidth == wrapWidth)
+        return;
+    if (r.store != &textures()) {
+        r.texture = 0;  // an id of another store
+        r.store = &textures();
+    }
+    TextBitmap bmp = TextRenderer::get().render(text, px, bold, column, wrapWidth);
+    if (bmp.width > 0) {
+        if (r.texture) textures().update(r.texture, bmp.width, bmp.height, bmp.rgba.data());
+        else r.texture = textures().create(bmp.width, bmp.height, bmp.rgba.data());
+    } else if (r.texture) {
+        textures().destroy(r.texture);
+        r.texture = 0;
+    }
+    r.width = bmp.width;
+    r.height = bmp.height;
+    r.valid = true;
+    r.text = text;
+    r.pixelSize = px;
+    r.bold = bold;
+    r.column = column;
+    r.wrapWidth = wrapWidth;
+}
+
+void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale) {
+    int px = pixelsFor(fontSize, pixelScale);
+    int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rect.w))) : 0;
+    rasterise(px, wrapWidth);
+    const Raster& r = *m_raster;
+    if (!r.texture || r.width <= 0) return;
+    float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
+    int col = alignColumn(alignment), row = alignRow(alignment);
+    float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.w - w) * 0.5f : rect.x + rect.w - w;
+    float y = row == 0 ? rect.y : row == 1 ? rect.y + (rect.h - h) * 0.5f : rect.y + rect.h - h;
+    DrawQuad q = clip;
+    q.rect = PixelRect{std::round(x), std::round(y), w, h};
+    q.texture = r.texture;
+    q.uv = PixelRect{0, 0, 1, 1};
+    if (shadow && shadowColor.a > 0.f) {
+        DrawQuad sq = q;
+        sq.rect.x += std::round(shadowOffset.x * pixelScale);
+        sq.rect.y -= std::round(shadowOffset.y * pixelScale);
+        sq.color = Vec4(Vec3(shadowColor), shadowColor.a * color.a);
+        out.quads.push_back(sq);
+    }
+    q.color = color;
+    out.quads.push_back(q);
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+// A text label: one or more lines ("\n"), rasterised with the game's font into a texture that is
+// kept until the text, the size in pixels, boldness, wrapping width or line alignment change
+// (the colour only tints the texture, so a colour change costs nothing).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Reflect.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/RuntimeState.h"
+#include "engine/ui/TextAlign.h"
+
+namespace eng {
+
+class Label final : public Component {
+public:
+    std::string text;
+    float fontSize = 32.f;  // UI units (window pixels at canvas scale 1)
+    Vec4 color{1.f};
+    TextAlign alignment = TextAlign::MiddleCenter;
+    bool bold = false;
+    bool wrap = false;  // break lines between words to fit the rectangle's width
+    // A copy of the text behind it, for readability over the 3D scene.
+    bool shadow = false;
+    Vec4 shadowColor{0.f, 0.f, 0.f, 0.5f};
+    Vec2 shadowOffset{2.f, -2.f};  // UI units, y up
+    bool raycastTarget = false;    // captions let hits through to the button under them
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    void setText(std::string t) { text = std::move(t); }
+    // Drawn this frame: the label is enabled and its object active (the dump's "visible").
+    bool visible() const { return isActiveAndEnabled(); }
+
+    // The texture of the current text (0 before the first draw or for an empty text) and its
+    // size in pixels.
+    TextureId textureId() const { return m_raster->texture; }
+    Vec2 textureSize() const { return Vec2(static_cast<float>(m_raster->width), static_cast<float>(m_raster->height)); }
+    // The text's pixel size for the object's current world scale.
+    int pixelSize() const;
+
+    // Appends the label's quads for its window rectangle (re-rasterising first if needed);
+    // pixelScale: window pixels per UI unit at this object.
+    void draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale);
+
+    static void reflect(Reflector<Label>& r);
+
+private:
+    struct Raster {
+        Raster() = default;
+        Raster(const Raster&) = delete;
+        Raster& operator=(const Raster&) = delete;
+        ~Raster();
+        void release();
+        TextureId texture = 0;
+        const void* store = nullptr;
+        int width = 0, height = 0;
+        bool valid = false;
+        // What the texture was made from.
+        std::string text;
+        int pixelSize = 0;
+        bool bold = false;
+        int column = 0;
+        int wrapWidth = 0;
+    };
+    void rasterise(int px, int wrapWidth);
+    RuntimeState<Raster> m_raster;
+};
+
+}  // namespace eng

@@ -1,0 +1,144 @@
+// SDL_image behind the sprite cache; the rounded-corner mask is computed here.
+#include "engine/ui/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Type.h"
+
+namespace eng {
+
+namespace {
+
+struct CacheData {
+    std::string root = GAME_ASSETS_DIR;
+    std::unordered_map<std::string, SpriteInfo> sprites;
+    std::unordered_map<int, TextureId> corners;
+    TextureStore* store = nullptr;
+};
+
+CacheData& data() {
+    static CacheData d;
+    return d;
+}
+
+// A relative path that stays inside the root after "." and ".." are resolved.
+bool staysInside(const std::string& path) {
+    std::filesystem::path p(path);
+    if (path.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    auto norm = p.lexically_normal();
+    if (norm.empty()) return false;
+    auto first = *norm.begin();
+    return first != ".." && first != ".";
+}
+
+StaticResetRegistrar s_reset([] {
+    SpriteCache::get().clear();
+    data().root = GAME_ASSETS_DIR;
+});
+
+}  // namespace
+
+void setUiAssetsRoot(std::string path) {
+    SpriteCache::get().clear();
+    data().root = std::move(path);
+}
+
+const std::string& uiAssetsRoot() { return data().root; }
+
+SpriteCache& SpriteCache::get() {
+    static SpriteCache c;
+    return c;
+}
+
+void SpriteCache::checkStore() {
+    CacheData& d = data();
+    if (d.store != &textures()) {
+        // Ids of another store mean nothing to this one: start again.
+        d.sprites.clear();
+        d.corners.clear();
+        d.store = &textures();
+    }
+}
+
+void SpriteCache::clear() {
+    CacheData& d = data();
+    if (d.store == &textures()) {
+        for (auto& [path, info] : d.sprites)
+            if (info.texture) textures().destroy(info.texture);
+        for (auto& [r, id] : d.corners) textures().destroy(id);
+    }
+    d.sprites.clear();
+    d.corners.clear();
+    d.store = &textures();
+}
+
+const SpriteInfo& SpriteCache::sprite(const std::string& path) {
+    checkStore();
+    CacheData& d = data();
+    if (auto it = d.sprites.find(path); it != d.sprites.end()) return it->second;
+    SpriteInfo& info = d.sprites[path];
+    if (!staysInside(path)) {
+        engine().log().error("sprite \"" + path + "\": the path must be relative and stay inside assets/");
+        return info;
+    }
+    std::string full = (std::filesystem::path(d.root) / path).string();
+    SDL_Surface* loaded = IMG_Load(full.c_str());
+    if (!loaded) {
+        engine().log().error("sprite \"" + path + "\": cannot read " + full + ": " + IMG_GetError());
+        return info;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        engine().log().error("sprite \"" + path + "\": cannot convert: " + SDL_GetError());
+        return info;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    info.width = rgba->w;
+    info.height = rgba->h;
+    SDL_FreeSurface(rgba);
+    info.texture = textures().create(info.width, info.height, pixels.data());
+    return info;
+}
+
+TextureId SpriteCache::roundedCorners(int radiusPx) {
+    checkStore();
+    radiusPx = std::max(radiusPx, 1);
+    CacheData& d = data();
+    if (auto it = d.corners.find(radiusPx); it != d.corners.end()) return it->second;
+    int n = radiusPx * 2;
+    std::vector<uint8_t> pixels(static_cast<size_t>(n) * n * 4, 255);
+    const float r = static_cast<float>(radiusPx);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // Coverage by 4×4 samples of the disc centred on the texture.
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float px = x + (sx + 0.5f) / 4.f - r;
+                    float py = y + (sy + 0.5f) / 4.f - r;
+                    if (px * px + py * py <= r * r) ++inside;
+                }
+            pixels[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(inside * 255 / 16);
+        }
+    TextureId id = textures().create(n, n, pixels.data());
+    d.corners[radiusPx] = id;
+    return id;
+}
+
+}  // namespace eng

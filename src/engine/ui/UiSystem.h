@@ -1,0 +1,82 @@
+// The UI service: lays out every canvas, turns pointer and key input into clicks, holds, drags and
+// scrolls at the start of the frame, and appends every visible element to the overlay draw list
+// when the frame renders. Canvases draw in sortOrder; inside one, parents before children and
+// earlier siblings before later ones, so later is in front, and hit tests go front to back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/System.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+class Button;
+class ScrollView;
+class Slider;
+class UiRect;
+
+class UiSystem final : public System {
+public:
+    // The pointer id of clicks made by pressButton (never a real mouse or finger).
+    static constexpr int kScriptedPointer = 1000;
+    // A press that moves further than this along a scroll view's axes drags it and is no click.
+    static constexpr float kDragThresholdPx = 10.f;
+
+    void beginFrame() override;
+    void render() override;
+    void sceneUnloading(Scene&) override;
+    int order() const override { return 50; }  // before the renderer (100) draws the list
+
+    // Queues a pointer down and up at the centre of the named active button, for the next
+    // frame's input: the click goes through hit testing as a finger's would. False when there
+    // is no active, enabled button of that name.
+    bool pressButton(const std::string& objectName);
+
+    // Lays out every canvas now and rebuilds the hit list (done at frame start and before drawing).
+    void layout();
+    // The topmost UI object that takes hits at this window pixel (null: none). Uses the last layout.
+    SceneObject* hitTest(Vec2 pixel) const;
+
+private:
+    struct Hit {
+        Ref<SceneObject> object;
+        PixelRect rect;
+        bool clipped = false;
+        PixelRect clip;
+    };
+    struct Pointer {
+        int id = 0;
+        Ref<Button> button;
+        Ref<ScrollView> scroll;
+        Ref<Slider> slider;
+        Vec2 start{0.f};
+        bool dragging = false;
+        bool cancelled = false;  // became a drag: no click, no hold
+        bool over = false;       // still over its button
+    };
+    struct ContentClip {
+        const SceneObject* content;
+        ScrollView* view;
+    };
+
+    void pass(DrawList* out);
+    void walk(SceneObject& o, UiRect* parent, const Mat4& parentWorld, const DrawQuad& clip, DrawList* out);
+    void pointerDown(int id, Vec2 p);
+    void pointerMove(int id, Vec2 p);
+    void pointerUp(int id, Vec2 p);
+    Pointer* pointer(int id);
+    void relayoutIfDirty();
+
+    std::vector<Hit> m_hits;  // back to front
+    std::vector<Ref<Button>> m_keyed;
+    std::vector<ContentClip> m_contentClips;
+    std::vector<Pointer> m_pointers;
+    std::vector<Ref<Button>> m_pressed;     // shown pressed since the last input pass
+    std::vector<Ref<Button>> m_heldTapped;  // held buttons pressed during this frame's events
+    bool m_dirty = false;                   // a click ran: the UI may have changed
+};
+
+}  // namespace eng

@@ -1,0 +1,242 @@
+// Labels rasterised with the game's font (sizes checked against SDL_ttf's own measurement), images
+// from PNG sprites and rounded rectangles, and the slider's value and fill.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "UiFixture.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteCache.h"
+
+using namespace eng;
+using namespace uitest;
+
+namespace {
+
+// The font as SDL_ttf opens it, for sizes worked out independently of the label code.
+struct Font {
+    explicit Font(int px) {
+        if (!TTF_WasInit()) TTF_Init();
+        f = TTF_OpenFont(GAME_FONT_FILE, px);
+    }
+    ~Font() {
+        if (f) TTF_CloseFont(f);
+    }
+    Vec2 size(const char* text) const {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, text, &w, &h);
+        return Vec2(static_cast<float>(w), static_cast<float>(h));
+    }
+    TTF_Font* f = nullptr;
+};
+
+// Counts uploads, so a test can tell a cached texture from a new one.
+class CountingStore final : public TextureStore {
+public:
+    TextureId create(int, int, const uint8_t*) override {
+        ++creates;
+        return ++next;
+    }
+    void update(TextureId, int, int, const uint8_t*) override { ++updates; }
+    void destroy(TextureId) override { ++destroys; }
+    int creates = 0, updates = 0, destroys = 0;
+    TextureId next = 0;
+};
+
+using Labels = UiFixture;
+
+TEST_F(Labels, TextBecomesATextureAsBigAsTheFontMeasuresIt) {
+    SceneObject& o = rect("Score", {0, 0}, {600, 200});
+    Label* label = o.addComponent<Label>();
+    label->setText("Score: 12");
+    frame();
+    Font font(32);
+    ASSERT_NE(font.f, nullptr);
+    EXPECT_NE(label->textureId(), 0u);
+    EXPECT_EQ(label->textureSize(), font.size("Score: 12"));
+    ASSERT_EQ(overlayList().quads.size(), 1u);
+    EXPECT_EQ(overlayList().quads[0].texture, label->textureId());
+    EXPECT_EQ(Vec2(overlayList().quads[0].rect.w, overlayList().quads[0].rect.h), font.size("Score: 12"));
+
+    // Two lines: the wider line's width, one line skip plus one line's height.
+    label->setText("Score: 12\nBalls: 3/6");
+    frame();
+    float wide = std::max(font.size("Score: 12").x, font.size("Balls: 3/6").x);
+    EXPECT_EQ(label->textureSize(), Vec2(wide, static_cast<float>(TTF_FontLineSkip(font.f) + TTF_FontHeight(font.f))));
+    EXPECT_EQ(label->text, "Score: 12\nBalls: 3/6");
+}
+
+TEST_F(Labels, OnALargerScreenTheTextIsRasterisedAtThePixelSize) {
+    setScreenSize({2560, 1440});
+    Label* label = rect("Title", {0, 0}, {600, 200}).addComponent<Label>();
+    label->setText("You win!");
+    frame();
+    EXPECT_EQ(label->pixelSize(), 64);
+    EXPECT_EQ(label->textureSize(), Font(64).size("You win!"));
+}
+
+TEST_F(Labels, OnlyATextChangeMakesANewTexture) {
+    CountingStore store;
+    setTextures(&store);
+    Label* label = rect("Score", {0, 0}, {600, 200}).addComponent<Label>();
+    label->setText("Score: 1");
+    frame();
+    EXPECT_EQ(store.creates, 1);
+    label->color = Vec4(1, 0, 0, 1);
+    label->setText("Score: 1");
+    frame();
+    EXPECT_EQ(store.creates + store.updates, 1);
+    EXPECT_EQ(overlayList().quads[0].color, Vec4(1, 0, 0, 1));
+    label->setText("Score: 2");
+    frame();
+    EXPECT_EQ(store.updates, 1);
+    label->setText("");
+    frame();
+    EXPECT_TRUE(overlayList().quads.empty());
+    EXPECT_EQ(store.destroys, 1);
+    setTextures(nullptr);
+}
+
+TEST_F(Labels, AlignmentPlacesTheTextBlockInTheRectangle) {
+    struct Case {
+        TextAlign align;
+        float x, y;  // of the text block, given its size w×h, in a 400×200 rectangle at (440, 260)
+        float fx, fy;
+    };
+    const Case cases[] = {
+        {TextAlign::UpperLeft, 440, 260, 0, 0},
+        {TextAlign::MiddleCenter, 640, 360, -0.5f, -0.5f},
+        {TextAlign::LowerRight, 840, 460, -1, -1},
+    };
+    Label* label = rect("L", {0, 0}, {400, 200}).addComponent<Label>();
+    label->setText("Hi");
+    for (const Case& c : cases) {
+        label->alignment = c.align;
+        frame();
+        ASSERT_EQ(overlayList().quads.size(), 1u);
+        const PixelRect& q = overlayList().quads[0].rect;
+        EXPECT_NEAR(q.x, c.x + c.fx * q.w, 0.51f);
+        EXPECT_NEAR(q.y, c.y + c.fy * q.h, 0.51f);
+    }
+}
+
+TEST_F(Labels, ShadowAndWrapping) {
+    Label* label = rect("L", {0, 0}, {120, 300}).addComponent<Label>();
+    label->setText("one two three four five");
+    label->shadow = true;
+    label->wrap = true;
+    frame();
+    ASSERT_EQ(overlayList().quads.size(), 2u);
+    const DrawQuad& shade = overlayList().quads[0];
+    const DrawQuad& text = overlayList().quads[1];
+    EXPECT_EQ(shade.color, label->shadowColor);
+    EXPECT_EQ(shade.rect.x, text.rect.x + 2.f);  // (2, -2) units: right and down
+    EXPECT_EQ(shade.rect.y, text.rect.y + 2.f);
+    Font font(32);
+    EXPECT_LE(label->textureSize().x, 120.f);
+    EXPECT_GT(label->textureSize().y, 2.f * static_cast<float>(TTF_FontHeight(font.f)));
+}
+
+class Images : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("ui_sprites_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "cannons");
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 37, 21, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
+        IMG_SavePNG(s, (dir / "cannons" / "Buyable_5.png").c_str());
+        SDL_FreeSurface(s);
+        setUiAssetsRoot(dir.string());
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        UiFixture::TearDown();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(Images, ASpriteGivesItsNativeSizeAndScalesWithTheObject) {
+    SceneObject& o = rect("cannonImage", {0, 0}, {10, 10});
+    Image* img = o.addComponent<Image>();
+    img->setSprite(SpriteAsset{"cannons/Buyable_5.png"});
+    img->setNativeSize();
+    o.setLocalScale(Vec3(0.3f));
+    EXPECT_EQ(o.getComponent<UiRect>()->size(), Vec2(37, 21));
+    frame();
+    ASSERT_EQ(overlayList().quads.size(), 1u);
+    EXPECT_NE(overlayList().quads[0].texture, 0u);
+    EXPECT_NEAR(overlayList().quads[0].rect.w, 37 * 0.3f, 1e-3f);
+    EXPECT_NEAR(overlayList().quads[0].rect.h, 21 * 0.3f, 1e-3f);
+}
+
+TEST_F(Images, APathOutsideTheAssetsIsRefusedAndDrawsAPlainRectangle) {
+    Image* img = rect("Bad", {0, 0}, {50, 50}).addComponent<Image>();
+    for (const char* path : {"../outside.png", "/etc/passwd", "cannons/../../outside.png"}) {
+        img->setSprite(SpriteAsset{path});
+        EXPECT_EQ(img->texture(), 0u) << path;
+    }
+    img->setSprite(SpriteAsset{"cannons/missing.png"});
+    EXPECT_EQ(img->texture(), 0u);
+    frame();
+    ASSERT_EQ(overlayList().quads.size(), 1u);
+    EXPECT_EQ(overlayList().quads[0].texture, 0u);
+    EXPECT_EQ(engine().log().lines().size(), 4u);
+}
+
+TEST_F(Images, RoundedCornersAreNineQuadsCoveringTheRectangle) {
+    Image* img = rect("Pill", {0, 0}, {200, 80}).addComponent<Image>();
+    img->cornerRadius = 16;
+    frame();
+    const auto& quads = overlayList().quads;
+    ASSERT_EQ(quads.size(), 9u);
+    float area = 0;
+    for (auto& q : quads) area += q.rect.w * q.rect.h;
+    EXPECT_FLOAT_EQ(area, 200.f * 80.f);
+    EXPECT_NE(quads[0].texture, 0u);   // a corner
+    EXPECT_EQ(quads[4].texture, 0u);   // the plain middle
+    expectRect(quads[0].rect, {540, 320, 16, 16});
+}
+
+using Sliders = UiFixture;
+
+TEST_F(Sliders, ValuesClampAndTheFillFollows) {
+    SceneObject& bar = rect("HealthBar", {0, 0}, {200, 20});
+    SceneObject& fill = rect("Fill", {0, 0}, {0, 0}, &bar);
+    auto* fr = fill.getComponent<UiRect>();
+    fr->anchorMin = Vec2(0.f);
+    fr->anchorMax = Vec2(1.f);
+    fill.addComponent<Image>();
+    Slider* slider = bar.addComponent<Slider>();
+    slider->fillRect = fill.ref();
+
+    struct Case {
+        float set;
+        float value;
+        float fraction;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {0.7f, 0.7f, 0.7f}, {-1.f, 0.f, 0.f}, {2.f, 1.f, 1.f},
+        {std::nanf(""), 0.f, 0.f},  // a 0/0 health fraction
+        {inf, 1.f, 1.f},
+    };
+    for (const Case& c : cases) {
+        slider->setValue(c.set);
+        EXPECT_FLOAT_EQ(slider->value, c.value) << c.set;
+        frame();
+        EXPECT_FLOAT_EQ(fr->anchorMax.x, c.fraction);
+        const auto& quads = overlayList().quads;  // an empty fill draws nothing
+        EXPECT_NEAR(quads.empty() ? 0.f : quads[0].rect.w, 200.f * c.fraction, 1e-3f);
+    }
+    slider->minValue = 10;
+    slider->maxValue = 20;
+    slider->setValue(15);
+    EXPECT_FLOAT_EQ(slider->normalizedValue(), 0.5f);
+}
+
+}  // namespace
