@@ -347,20 +347,20 @@ def scenery(track, seed):
     x = -20
     i = 0
     while x < track.x + 40:
-        h = 6 + ((seed * 7 + i * 13) % 9)
-        out.append(obj(f"Hill {i + 1}", [x, track.surface(x) - 8, 28 + (i % 3) * 6], None, [14, h * 2, 10],
-                       comps=[mesh("Sphere", [0.42, 0.68 + 0.04 * (i % 3), 0.45, 1])]))
+        h = 7 + ((seed * 7 + i * 13) % 8)
+        out.append(obj(f"Hill {i + 1}", [x, track.surface(x) - 7, 45 + (i % 3) * 8], None, [26, h * 1.6, 14],
+                       comps=[mesh("Sphere", [0.40 + 0.03 * (i % 2), 0.62 + 0.04 * (i % 3), 0.50, 1])]))
         if i % 2 == 0:
             out.append(obj(f"Cloud {i // 2 + 1}", [x + 5, 14 + (i % 4), 40], None, [8, 2.2, 3],
                            comps=[mesh("Sphere", [1, 1, 1, 0.9])]))
-        x += 11
+        x += 15
         i += 1
     return obj("Scenery", children=out)
 
 
 def level1(levels):
     t = Track()
-    t.flat(11)                        # start platform, x -6 .. 5
+    t.slope(11, 0.9)                  # the start: a gentle slope gets the ball rolling
     coins = []
     s0 = t.x
     t.slope(22, 2.3)                  # a gentle run down with a coin trail
@@ -398,12 +398,12 @@ def level1(levels):
         obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
         orb_obj, fin, end, scenery(t, 1),
     ]
-    return level_frame("Level1", [0, 1.0, 0], pieces, levels)
+    return level_frame("Level1", [0, 0.1, 0], pieces, levels)
 
 
 def level2(levels):
     t = Track()
-    t.flat(11)
+    t.slope(11, 0.9)
     coins = []
     s0 = t.x
     t.slope(20, 2.0)
@@ -459,7 +459,7 @@ def level2(levels):
                                 checkpoint_a, checkpoint_b, tele, exit_obj, pad,
                                 obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
                                 orb_obj, fin, end, scenery(t, 2)]
-    return level_frame("Level2", [0, 1.0, 0], pieces, levels)
+    return level_frame("Level2", [0, 0.1, 0], pieces, levels)
 
 
 # ----------------------------------------------------------------------------------------------

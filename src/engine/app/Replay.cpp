@@ -44,6 +44,8 @@ bool Replay::parse(const nlohmann::json& j, const std::string& source, std::stri
         error = source + ": expected an object with an \"events\" array";
         return false;
     }
+    if (j.contains("frames") && j["frames"].is_number_unsigned()) m_frames = j["frames"].get<int>();
+    if (j.contains("scene") && j["scene"].is_string()) m_scene = j["scene"].get<std::string>();
     const auto& events = j["events"];
     for (size_t i = 0; i < events.size(); ++i) {
         const auto& e = events[i];

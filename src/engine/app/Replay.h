@@ -32,6 +32,10 @@ public:
     // Feeds this frame's events into the engine's input (call before the frame runs).
     void apply(uint64_t frame);
     uint64_t lastFrame() const { return m_lastFrame; }
+    // Frames the recording asks to run (its "frames" key), or 0.
+    int frames() const { return m_frames; }
+    // The scene the recording starts in (its "scene" key), or empty.
+    const std::string& scene() const { return m_scene; }
 
     // Recording (--record): the window's raw input by frame.
     void recordKey(uint64_t frame, Key k, bool down);
@@ -53,6 +57,8 @@ private:
     std::map<std::string, int> m_heldPointers;  // named control → pointer id holding it
     int m_nextPointer = 20;                     // replay pointers stay clear of mouse (0) and fingers
     uint64_t m_lastFrame = 0;
+    int m_frames = 0;
+    std::string m_scene;
     nlohmann::json m_recorded = nlohmann::json::array();
 };
 

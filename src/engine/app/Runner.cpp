@@ -23,6 +23,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
 namespace eng {
@@ -64,7 +65,8 @@ void addServices(bool headless) {
 
 int runHeadless(const Options& o, Replay* replay) {
     int frames = o.frames >= 0 ? o.frames : 600;
-    if (replay && o.frames < 0) frames = static_cast<int>(replay->lastFrame()) + 1;
+    if (replay && o.frames < 0)
+        frames = replay->frames() > 0 ? replay->frames() : static_cast<int>(replay->lastFrame()) + 1;
     for (int i = 0; i < frames && !engine().quitRequested(); ++i) headlessFrame(o, replay);
     return 0;
 }
@@ -78,13 +80,18 @@ int runWindow(const Options& o, Replay* replay) {
     auto& render = engine().getOrAddSystem<RenderSystem>();
     if (!render.setBackend(std::make_unique<GlRenderer>(window))) return fail("cannot start the OpenGL renderer");
     Replay recorder;
+    if (!o.record.empty()) {
+        Input& in = engine().input();
+        in.keyTap = [&recorder](Key k, bool down) { recorder.recordKey(engine().time().frame + 1, k, down); };
+        in.pointerTap = [&recorder](const PointerEvent& e) { recorder.recordPointer(engine().time().frame + 1, e); };
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool focused = true;
     int rendered = 0;
     for (;;) {
         uint64_t frame = engine().time().frame + 1;
-        window.pollEvents(engine().input(), o.record.empty() ? nullptr : &recorder, frame);
+        window.pollEvents(engine().input());
         if (window.quitRequested() || engine().quitRequested()) break;
         if (window.takeFullscreenToggle()) window.toggleFullscreen();
         if (window.focusLost()) focused = false;
@@ -180,15 +187,15 @@ int runGame(int argc, char** argv) {
     std::string message;
     if (!parseCommandLine(argc, argv, o, message)) return fail(message);
     if (!o.screenshot.empty()) o.headless = false;
-    if (!startGame(o, message)) return fail(message);
 
     std::unique_ptr<Replay> replay;
     if (!o.replay.empty()) {
         replay = std::make_unique<Replay>();
         replay->locateControl = locateControl;
         if (!replay->load(o.replay, message)) return fail(message);
+        if (o.scene.empty()) o.scene = replay->scene();  // a recording starts where it was made
     }
-
+    if (!startGame(o, message)) return fail(message);
     if (o.headless) std::printf("Running headless from the scene %s.\n", activeScene().name().c_str());
 
     int status = o.headless ? runHeadless(o, replay.get()) : runWindow(o, replay.get());

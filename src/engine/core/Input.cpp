@@ -43,8 +43,14 @@ std::string keyName(Key k) {
     return "unknown";
 }
 
-void Input::pushKey(Key k, bool down) { m_pendingKeys.push_back({k, down}); }
-void Input::pushPointer(PointerEvent e) { m_pendingPointers.push_back(e); }
+void Input::pushKey(Key k, bool down) {
+    if (keyTap) keyTap(k, down);
+    m_pendingKeys.push_back({k, down});
+}
+void Input::pushPointer(PointerEvent e) {
+    if (pointerTap) pointerTap(e);
+    m_pendingPointers.push_back(e);
+}
 
 void Input::latch() {
     std::fill(std::begin(m_down), std::end(m_down), false);
@@ -69,7 +75,11 @@ std::vector<PointerEvent> Input::takePending() {
 }
 
 void Input::clear() {
+    auto k = keyTap;
+    auto p = pointerTap;
     *this = Input{};
+    keyTap = k;
+    pointerTap = p;
 }
 
 bool Input::keyDown(Key k) const { return m_down[static_cast<int>(k)]; }

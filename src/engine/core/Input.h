@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ class Input {
 public:
     // Fed by the window or a replay at any time; becomes the next frame's input.
     void pushKey(Key k, bool down);
+    // Sees every key and pointer event as it is fed (recording a session).
+    std::function<void(Key, bool)> keyTap;
+    std::function<void(const PointerEvent&)> pointerTap;
     void pushPointer(PointerEvent e);
     // Frame start: what was fed since the last frame becomes this frame's input.
     void latch();

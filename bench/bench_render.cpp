@@ -1,0 +1,370 @@
+// Frame rate of the renderer at 1,000 shapes and a HUD at 1280×720: the engine's RenderSystem frame
+// against a bare OpenGL loop drawing the same meshes with the same shaders, in the same run.
+//
+//   xvfb-run -a -s "-screen 0 1280x720x24" ./bench_render [--es] [--screenshot=out.png]
+//
+// The bare loop is the least a hand-written renderer must do each frame: upload the 1,000 model
+// matrices and colours, one instanced draw per shape kind and detail level (the levels the renderer
+// picks, fixed once as the camera stands still), the HUD quads, swap. The engine's frame adds a whole
+// engine step (frame walk, gathering the scene, picking detail, grouping).
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/math/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DetailLevel.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/GlMesh.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kObjects = 1000;  // the ground plane and 999 props
+
+Window* g_window = nullptr;
+GlProfile g_profile = GlProfile::Core33;
+std::vector<DrawQuad> g_hud;
+
+struct Tally {
+    double seconds = 0;
+    double frames = 0;
+    double fps() const { return seconds > 0 ? frames / seconds : 0; }
+};
+Tally g_engineTally, g_bareTally;
+
+// The HUD of a level: a score panel with its text, a coin icon, two touch buttons.
+class HudSystem final : public System {
+public:
+    void render() override { overlayList().quads.insert(overlayList().quads.end(), g_hud.begin(), g_hud.end()); }
+    int order() const override { return 50; }
+};
+
+TextureId textTexture(const char* text, int size, float& w, float& h) {
+    TextureId id = 0;
+    if (TTF_Init() != 0) return 0;
+    if (TTF_Font* font = TTF_OpenFont(GAME_FONT_FILE, size)) {
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text, SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rgba = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        if (rgba) {
+            std::vector<uint8_t> rows(static_cast<size_t>(rgba->w) * rgba->h * 4);
+            for (int y = 0; y < rgba->h; ++y)
+                std::memcpy(&rows[static_cast<size_t>(y) * rgba->w * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                            static_cast<size_t>(rgba->w) * 4);
+            id = textures().create(rgba->w, rgba->h, rows.data());
+            w = static_cast<float>(rgba->w);
+            h = static_cast<float>(rgba->h);
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(glyphs);
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    return id;
+}
+
+TextureId coinTexture() {
+    const int n = 64;
+    std::vector<uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f, dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float shade = 0.8f + 0.2f * (-dx - dy) * 0.7f;
+            uint8_t* p = &px[(y * n + x) * 4];
+            p[0] = static_cast<uint8_t>(std::min(255.f, 255.f * shade));
+            p[1] = static_cast<uint8_t>(std::min(255.f, 200.f * shade * (r < 0.7f ? 1.f : 0.85f)));
+            p[2] = static_cast<uint8_t>(40.f * shade);
+            p[3] = static_cast<uint8_t>(255.f * std::clamp((1.f - r) * n * 0.5f, 0.f, 1.f));
+        }
+    return textures().create(n, n, px.data());
+}
+
+void buildHud() {
+    g_hud.clear();
+    float tw = 0, th = 0;
+    TextureId text = textTexture("SCORE  1000", 34, tw, th);
+    DrawQuad panel;
+    panel.rect = {24.f, 20.f, tw + 96.f, th + 20.f};
+    panel.color = {0.06f, 0.08f, 0.14f, 0.65f};
+    g_hud.push_back(panel);
+    DrawQuad coin;
+    coin.rect = {34.f, 20.f + (th + 20.f - 48.f) * 0.5f, 48.f, 48.f};
+    coin.texture = coinTexture();
+    g_hud.push_back(coin);
+    DrawQuad label;
+    label.rect = {96.f, 30.f, tw, th};
+    label.texture = text;
+    g_hud.push_back(label);
+    for (int i = 0; i < 2; ++i) {
+        DrawQuad button;
+        button.rect = {kWidth - 150.f - 140.f * static_cast<float>(i), kHeight - 150.f, 120.f, 120.f};
+        button.color = i == 0 ? Vec4(0.98f, 0.55f, 0.2f, 0.75f) : Vec4(0.25f, 0.6f, 0.95f, 0.75f);
+        g_hud.push_back(button);
+    }
+}
+
+// A field of toys on a lawn: mixed shapes, sizes, turns and a warm palette, all in view.
+void buildScene() {
+    resetAll();
+    Scene& scene = engine().scene();
+    SceneObject& cam = scene.createObject("Main Camera");
+    cam.setPosition({0.f, 13.f, -16.f});
+    cam.setRotation(lookRotation(Vec3(0.f, 0.f, 11.f) - cam.position()));
+    cam.addComponent<Camera>();
+    SceneObject& sun = scene.createObject("Sun");
+    sun.setRotation(lookRotation({-0.5f, -1.f, 0.7f}));
+    sun.addComponent<DirectionalLight>()->color = {1.f, 0.96f, 0.88f, 1.f};
+
+    SceneObject& ground = scene.createObject("Ground");
+    ground.setLocalScale({12.f, 1.f, 12.f});
+    ground.setPosition({0.f, 0.f, 20.f});
+    auto* g = ground.addComponent<MeshRenderer>();
+    g->mesh = PrimitiveMesh::Plane;
+    g->color = {0.45f, 0.74f, 0.38f, 1.f};
+
+    const Vec4 palette[] = {{0.96f, 0.45f, 0.2f, 1.f}, {0.98f, 0.8f, 0.25f, 1.f}, {0.3f, 0.58f, 0.95f, 1.f},
+                            {0.72f, 0.42f, 0.86f, 1.f}, {0.95f, 0.95f, 0.93f, 1.f}, {0.35f, 0.8f, 0.75f, 1.f},
+                            {0.93f, 0.35f, 0.45f, 1.f}};
+    const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                                   PrimitiveMesh::Cone};
+    const int cols = 37;  // 27 rows
+    for (int i = 0; i < kObjects - 1; ++i) {
+        int cx = i % cols, rz = i / cols;
+        // Deterministic jitter from the index (the game's random sequence stays untouched).
+        float h1 = std::fmod(std::sin(static_cast<float>(i) * 12.9898f) * 43758.547f, 1.f);
+        float h2 = std::fmod(std::sin(static_cast<float>(i) * 78.233f) * 12543.12f, 1.f);
+        float s = 0.55f + 0.35f * std::abs(h1);
+        PrimitiveMesh kind = kinds[(i * 7 + rz) % 5];
+        float lift = kind == PrimitiveMesh::Capsule || kind == PrimitiveMesh::Cylinder ? s : s * 0.5f;
+        SceneObject& o = scene.createObject("Toy");
+        o.setPosition({(static_cast<float>(cx) - cols / 2.f) * 1.25f + h2 * 0.3f, lift, static_cast<float>(rz) * 1.3f + h1 * 0.3f});
+        o.setEulerAngles({0.f, 360.f * std::abs(h2), 0.f});
+        o.setLocalScale(Vec3(s));
+        auto* mr = o.addComponent<MeshRenderer>();
+        mr->mesh = kind;
+        mr->color = palette[(i * 3 + rz) % 7];
+    }
+    engine().getOrAddSystem<HudSystem>();
+    engine().getOrAddSystem<RenderSystem>().setBackend(std::make_unique<GlRenderer>(g_profile));
+    buildHud();
+}
+
+void frameDone() {
+    Input ignored;
+    g_window->pollEvents(ignored);
+    g_window->swap();
+}
+
+void BM_RenderSystemFrame(benchmark::State& state) {
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        engine().step(1.f / 60.f);
+        frameDone();
+    }
+    g_engineTally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_engineTally.frames += static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The same meshes and shaders, driven by hand from matrices gathered once.
+void BM_BareGlFrame(benchmark::State& state) {
+    const gl::Api& gl = *gl::api();
+    std::string error;
+    GLuint mesh = gl::buildProgram(gl, g_profile, gl::kMeshVertex, gl::kMeshFragment, &error);
+    GLuint overlay = gl::buildProgram(gl, g_profile, gl::kOverlayVertex, gl::kOverlayFragment, &error);
+    if (!mesh || !overlay) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Camera* cam = engine().scene().findFirst<Camera>();
+    Mat4 view = cam->viewMatrix();
+    Mat4 projection = cam->projectionMatrix(static_cast<float>(kWidth) / kHeight);
+    Mat4 viewProjection = projection * view;
+
+    // The same shape at the same detail as the renderer picks (the camera does not move).
+    constexpr int kBuckets = kPrimitiveMeshCount * kDetailLevels;
+    std::array<gl::GlMesh, kBuckets> meshes;
+    std::array<std::vector<gl::InstanceData>, kBuckets> byBucket;
+    const float focalPx = focalLengthPx(projection, kHeight);
+    for (MeshRenderer* mr : engine().scene().findAll<MeshRenderer>()) {
+        MeshInstance m{mr->mesh, mr->object().worldMatrix(), mr->color};
+        int level = detailLevel(m, view, focalPx);
+        int b = static_cast<int>(m.mesh) * kDetailLevels + level;
+        if (!meshes[b].vao) meshes[b].upload(gl, buildPrimitive(m.mesh, kDetailSegments[level]));
+        byBucket[b].push_back({m.model, m.color});
+    }
+    std::vector<gl::InstanceData> instances;
+    std::array<size_t, kBuckets> first{}, count{};
+    for (int b = 0; b < kBuckets; ++b) {
+        first[b] = instances.size();
+        count[b] = byBucket[b].size();
+        instances.insert(instances.end(), byBucket[b].begin(), byBucket[b].end());
+    }
+    Vec3 eye = cam->object().position();
+    const RenderFrame& f = engine().getOrAddSystem<RenderSystem>().lastFrame();
+    SceneLight light = f.light;
+    Vec4 sky = cam->backgroundColor;
+
+    struct V {
+        Vec2 p, uv;
+        Vec4 c;
+    };
+    std::vector<V> hud;
+    std::vector<GLuint> hudTextures;
+    GLuint white = 0;
+    const uint8_t whitePx[4] = {255, 255, 255, 255};
+    gl.GenTextures(1, &white);
+    gl.BindTexture(GL_TEXTURE_2D, white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePx);
+    for (const DrawQuad& q : g_hud) {
+        const PixelRect &r = q.rect, &t = q.uv;
+        V tl{{r.x, r.y}, {t.x, t.y}, q.color}, tr{{r.x + r.w, r.y}, {t.x + t.w, t.y}, q.color};
+        V bl{{r.x, r.y + r.h}, {t.x, t.y + t.h}, q.color}, br{{r.x + r.w, r.y + r.h}, {t.x + t.w, t.y + t.h}, q.color};
+        hud.insert(hud.end(), {tl, tr, bl, tr, br, bl});
+        hudTextures.push_back(q.texture ? q.texture : white);
+    }
+    GLuint instanceBuffer = 0, hudVao = 0, hudBuffer = 0;
+    gl.GenBuffers(1, &instanceBuffer);
+    gl.GenVertexArrays(1, &hudVao);
+    gl.GenBuffers(1, &hudBuffer);
+    gl.BindVertexArray(hudVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, hudBuffer);
+    for (GLuint a = 0; a < 3; ++a) gl.EnableVertexAttribArray(a);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, p)));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, uv)));
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, c)));
+    GLint uVp = gl.GetUniformLocation(mesh, "u_viewProjection"), uDir = gl.GetUniformLocation(mesh, "u_lightDirection"),
+          uCol = gl.GetUniformLocation(mesh, "u_lightColor"), uAmb = gl.GetUniformLocation(mesh, "u_ambient"),
+          uSky = gl.GetUniformLocation(mesh, "u_skyColor"), uEye = gl.GetUniformLocation(mesh, "u_eye"),
+          uScreen = gl.GetUniformLocation(overlay, "u_screen"), uTex = gl.GetUniformLocation(overlay, "u_texture");
+
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        gl.Viewport(0, 0, kWidth, kHeight);
+        gl.ClearColor(sky.r, sky.g, sky.b, 1.f);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.Enable(GL_CULL_FACE);
+        gl.FrontFace(GL_CW);
+        gl.Disable(GL_BLEND);
+        gl.UseProgram(mesh);
+        gl.UniformMatrix4fv(uVp, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        gl.Uniform3f(uDir, light.direction.x, light.direction.y, light.direction.z);
+        gl.Uniform3f(uCol, light.color.r, light.color.g, light.color.b);
+        gl.Uniform1f(uAmb, light.ambient);
+        gl.Uniform3f(uSky, sky.r, sky.g, sky.b);
+        gl.Uniform3f(uEye, eye.x, eye.y, eye.z);
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(gl::InstanceData)), instances.data(),
+                      GL_STREAM_DRAW);
+        for (int b = 0; b < kBuckets; ++b) {
+            if (!count[b]) continue;
+            gl.BindVertexArray(meshes[b].vao);
+            meshes[b].bindInstances(gl, instanceBuffer, first[b] * sizeof(gl::InstanceData));
+            meshes[b].draw(gl, static_cast<GLsizei>(count[b]));
+        }
+        gl.Disable(GL_DEPTH_TEST);
+        gl.Disable(GL_CULL_FACE);
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl.UseProgram(overlay);
+        gl.Uniform2f(uScreen, kWidth, kHeight);
+        gl.Uniform1i(uTex, 0);
+        gl.BindVertexArray(hudVao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, hudBuffer);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(hud.size() * sizeof(V)), hud.data(), GL_STREAM_DRAW);
+        for (size_t q = 0; q < hudTextures.size(); ++q) {
+            gl.BindTexture(GL_TEXTURE_2D, hudTextures[q]);
+            gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(q * 6), 6);
+        }
+        frameDone();
+    }
+    g_bareTally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    g_bareTally.frames += static_cast<double>(state.iterations());
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+
+    for (auto& m : meshes) m.release(gl);
+    gl.DeleteProgram(mesh);
+    gl.DeleteProgram(overlay);
+    gl.DeleteBuffers(1, &instanceBuffer);
+    gl.DeleteBuffers(1, &hudBuffer);
+    gl.DeleteVertexArrays(1, &hudVao);
+    gl.DeleteTextures(1, &white);
+    gl.BindVertexArray(0);
+}
+
+// Alternating the two evens out drift (thermal, other load) between them.
+BENCHMARK(BM_RenderSystemFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(false);
+BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(false);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string screenshot;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--es") {
+            g_profile = GlProfile::Es30;
+        } else if (a.rfind("--screenshot=", 0) == 0) {
+            screenshot = a.substr(13);
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+
+    Window window;
+    if (!window.open(kWidth, kHeight, "bench_render", g_profile)) {
+        std::fprintf(stderr, "bench_render: %s\n", window.lastError().c_str());
+        return 1;
+    }
+    window.setVsync(false);
+    g_window = &window;
+    std::printf("context: %s\n", window.contextDescription().c_str());
+    buildScene();
+    engine().step(1.f / 60.f);  // warm up: shaders compiled, buffers sized
+    frameDone();
+
+    benchmark::RunSpecifiedBenchmarks();
+
+    if (g_engineTally.frames > 0 && g_bareTally.frames > 0)
+        std::printf("RenderSystem frame: %.1f fps, bare GL loop: %.1f fps, ratio %.3f (%d objects, %dx%d, %s)\n",
+                    g_engineTally.fps(), g_bareTally.fps(), g_engineTally.fps() / g_bareTally.fps(), kObjects, kWidth, kHeight,
+                    glProfileName(g_profile));
+    if (!screenshot.empty()) {
+        engine().step(1.f / 60.f);
+        bool ok = saveScreenshot(screenshot);
+        frameDone();
+        std::printf("screenshot %s: %s\n", screenshot.c_str(), ok ? "saved" : "failed");
+    }
+    engine().getOrAddSystem<RenderSystem>().setBackend(nullptr);
+    window.close();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The physics world's records of the bodies and colliders it simulates. Private to the physics folder.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/math/Types.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/detail/BulletShapes.h"
+
+namespace eng {
+class Collider;
+class RigidBody;
+class SceneObject;
+}  // namespace eng
+
+namespace eng::detail {
+
+struct BodyProxy;
+struct ColliderProxy;
+
+// What a Bullet collision object's user pointer names. Objects with the same owner (one body, or
+// one object's static colliders) never pair.
+struct ObjectTag {
+    BodyProxy* body = nullptr;          // the object is this body
+    ColliderProxy* collider = nullptr;  // the object is this collider's own (static or trigger)
+    const void* owner = nullptr;
+};
+
+// A kinematic body reads its next pose from here at the start of each step.
+class TargetMotionState : public btMotionState {
+public:
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+enum class ColliderRole : uint8_t {
+    None,      // no shape (an empty mesh, or a mesh that its body cannot carry)
+    Child,     // a solid part of its body's shape
+    Follower,  // a trigger riding along with its body: a collision object of its own
+    Static,    // no body: a collision object of its own that follows its transform
+};
+
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    uint32_t id = 0;  // registration order in this world: the contact order
+    bool alive = true;
+    size_t index = 0;  // in the world's list
+
+    BodyProxy* body = nullptr;  // the body it belongs to
+    ColliderRole role = ColliderRole::None;
+    bool dirty = true;        // rebuild its Bullet side before the next step
+    bool checkAttach = true;  // find its body again
+    bool mover = false;       // a static collider that has moved: treated as kinematic from then on
+
+    // What the Bullet side was built from.
+    ColliderShape shape;
+    Vec3 scale{1.f};
+    bool trigger = false;
+    std::vector<Vec3> meshVertices;
+    std::vector<int> meshTriangles;
+    std::string meshPrimitive;
+    uint64_t stamp = 0;  // the object's worldStamp when last looked at
+    btTransform local = btTransform::getIdentity();  // pose in its body's frame (Child, Follower)
+    Vec3 worldPos{0.f};   // Static: pose given to Bullet
+    Quat worldRot{1.f, 0.f, 0.f, 0.f};
+
+    MeshData mesh;
+    std::unique_ptr<btCollisionShape> shapeObj;
+    std::unique_ptr<btCollisionObject> own;  // Follower, Static
+    ObjectTag tag;
+};
+
+struct BodyProxy {
+    RigidBody* rb = nullptr;
+    SceneObject* object = nullptr;
+    uint32_t id = 0;
+    bool alive = true;
+    size_t index = 0;
+
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;  // when the body's shape is not one plain collider
+    TargetMotionState motion;                   // kinematic bodies only
+    std::vector<ColliderProxy*> members;        // colliders belonging to it, in attach order
+    std::vector<ColliderProxy*> solids;         // the parts of its shape, in child order
+    bool rebuild = true;   // shape or settings changed: re-made and re-inserted before the next step
+    bool inWorld = false;
+
+    // The settings the Bullet body was built with.
+    float mass = 1;
+    bool useGravity = true;
+    bool kinematic = false;
+    bool freezeRotation = false;
+    float drag = 0;
+    float angularDrag = 0;
+    float stepLength = 0;
+
+    // The pose last written to (or read from) the object, to tell game moves from our own.
+    uint64_t stamp = 0;
+    Vec3 lastPos{0.f};
+    Quat lastRot{1.f, 0.f, 0.f, 0.f};
+
+    // Kinematic: where the next step takes it, and whether the transform must follow afterwards.
+    bool hasTarget = false;
+    bool targetFromApi = false;
+    Vec3 targetPos{0.f};
+    Quat targetRot{1.f, 0.f, 0.f, 0.f};
+
+    ObjectTag tag;
+};
+
+}  // namespace eng::detail

@@ -1,0 +1,29 @@
+// The eye the scene is drawn from: a perspective camera looking along its object's forward (+Z),
+// with the object's +Y up and +X to the right of the picture.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/math/Types.h"
+
+namespace eng {
+
+class Camera final : public Component {
+public:
+    float fieldOfView = 60.f;  // vertical, degrees
+    float nearClip = 0.1f;     // units in front of the camera
+    float farClip = 500.f;
+    Vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1.f};  // the sky behind everything
+
+    // World to camera space: x right, y up, z the distance along the view (the object's scale is ignored).
+    Mat4 viewMatrix() const;
+    // Camera space to clip space for a picture of this width / height (OpenGL's -1..1 depth).
+    Mat4 projectionMatrix(float aspect) const;
+    // A world point in window pixels (origin top left, y down) of a picture of `screen` pixels;
+    // z is its distance in front of the camera (negative behind it).
+    Vec3 worldToScreenPoint(Vec3 world, Vec2 screen) const;
+
+    static void reflect(Reflector<Camera>& r);
+};
+
+}  // namespace eng

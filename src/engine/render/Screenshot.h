@@ -1,0 +1,25 @@
+// Reading back what the current OpenGL context drew, for tests, tools and the docs' pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // rows top first, 4 bytes a pixel, alpha always 255
+
+    const uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// The back buffer of the current context's window: call after drawing and before Window::swap()
+// (the back buffer's contents are undefined after a swap). False without a current context.
+bool readBackBuffer(PixelImage& out);
+bool savePng(const PixelImage& image, const std::string& pngPath);
+// readBackBuffer + savePng.
+bool saveScreenshot(const std::string& pngPath);
+
+}  // namespace eng
