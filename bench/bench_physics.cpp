@@ -156,19 +156,26 @@ void BM_BareBullet(benchmark::State& state) {
     for (auto& o : statics) world.removeCollisionObject(o.get());
 }
 
-BENCHMARK(BM_BareBullet)->Arg(1000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OurLayer)->Arg(1000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBullet)->Arg(5000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OurLayer)->Arg(5000)->Iterations(kSteps)->Unit(benchmark::kMillisecond);
+constexpr int kRepetitions = 5;  // each builds its world afresh and runs the same steps
+BENCHMARK(BM_BareBullet)->Arg(1000)->Iterations(kSteps)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurLayer)->Arg(1000)->Iterations(kSteps)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBullet)->Arg(5000)->Iterations(kSteps)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurLayer)->Arg(5000)->Iterations(kSteps)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per step, to print the ratios at the end.
+// Keeps the quickest repetition of each benchmark (CPU time per step): other work on the machine
+// only ever adds time, so the minimum is the fairest figure for comparing the two loops.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            double t = r.GetAdjustedCPUTime();
+            auto [it, fresh] = fastest.try_emplace(r.run_name.function_name + "/" + r.run_name.args, t);
+            if (!fresh && t < it->second) it->second = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> fastest;
 };
 
 }  // namespace
@@ -178,12 +185,14 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int n : {1000, 5000}) {
-        auto ours = reporter.times.find(fmt::format("BM_OurLayer/{}/iterations:{}", n, kSteps));
-        auto bare = reporter.times.find(fmt::format("BM_BareBullet/{}/iterations:{}", n, kSteps));
-        if (ours == reporter.times.end() || bare == reporter.times.end()) continue;
+        auto ours = reporter.fastest.find(fmt::format("BM_OurLayer/{}", n));
+        auto bare = reporter.fastest.find(fmt::format("BM_BareBullet/{}", n));
+        if (ours == reporter.fastest.end() || bare == reporter.fastest.end()) continue;
         const bool same = g_oursEnd[n].size() == g_bareEnd[n].size() &&
                           std::memcmp(g_oursEnd[n].data(), g_bareEnd[n].data(), g_oursEnd[n].size() * sizeof(float)) == 0;
-        std::printf("%d bodies: our layer %.3f ms per step, bare Bullet %.3f ms, ratio %.3f (goal <= 1.25); end positions %s\n", n,
+        std::printf("%d bodies, fastest of %d runs: our layer %.3f ms per step, bare Bullet %.3f ms, ratio %.3f (goal <= 1.25); "
+                    "end positions %s\n",
+                    n, kRepetitions,
                     ours->second, bare->second, ours->second / bare->second, same ? "bit-identical" : "differ");
     }
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 // matrices and colours, one instanced draw per shape kind and detail level (the levels the renderer
 // picks, fixed once as the camera stands still), the HUD quads, swap. The engine's frame adds a whole
 // engine step (frame walk, gathering the scene, picking detail, grouping).
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -46,12 +47,21 @@ Window* g_window = nullptr;
 GlProfile g_profile = GlProfile::Core33;
 std::vector<DrawQuad> g_hud;
 
-struct Tally {
-    double seconds = 0;
-    double frames = 0;
-    double fps() const { return seconds > 0 ? frames / seconds : 0; }
-};
-Tally g_engineTally, g_bareTally;
+// Frames per second of each repetition, so the two can be compared by their medians.
+std::vector<double> g_engineFps, g_bareFps;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
+}
+
+void record(benchmark::State& state, std::chrono::steady_clock::time_point t0, std::vector<double>& into) {
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // Only the timed repetitions (the library's first short runs only size them).
+    if (seconds >= 0.25) into.push_back(static_cast<double>(state.iterations()) / seconds);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 // The HUD of a level: a score panel with its text, a coin icon, two touch buttons.
 class HudSystem final : public System {
@@ -182,9 +192,7 @@ void BM_RenderSystemFrame(benchmark::State& state) {
         engine().step(1.f / 60.f);
         frameDone();
     }
-    g_engineTally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_engineTally.frames += static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    record(state, t0, g_engineFps);
 }
 
 // The same meshes and shaders, driven by hand from matrices gathered once.
@@ -303,9 +311,7 @@ void BM_BareGlFrame(benchmark::State& state) {
         }
         frameDone();
     }
-    g_bareTally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    g_bareTally.frames += static_cast<double>(state.iterations());
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    record(state, t0, g_bareFps);
 
     for (auto& m : meshes) m.release(gl);
     gl.DeleteProgram(mesh);
@@ -317,9 +323,9 @@ void BM_BareGlFrame(benchmark::State& state) {
     gl.BindVertexArray(0);
 }
 
-// Alternating the two evens out drift (thermal, other load) between them.
-BENCHMARK(BM_RenderSystemFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(false);
-BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3)->ReportAggregatesOnly(false);
+// Short repetitions of both, interleaved (see main), so load from other programs falls on both alike.
+BENCHMARK(BM_RenderSystemFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(8)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(8)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -336,6 +342,8 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
         }
     }
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
 
@@ -353,10 +361,12 @@ int main(int argc, char** argv) {
 
     benchmark::RunSpecifiedBenchmarks();
 
-    if (g_engineTally.frames > 0 && g_bareTally.frames > 0)
-        std::printf("RenderSystem frame: %.1f fps, bare GL loop: %.1f fps, ratio %.3f (%d objects, %dx%d, %s)\n",
-                    g_engineTally.fps(), g_bareTally.fps(), g_engineTally.fps() / g_bareTally.fps(), kObjects, kWidth, kHeight,
+    if (!g_engineFps.empty() && !g_bareFps.empty()) {
+        double engineFps = median(g_engineFps), bareFps = median(g_bareFps);
+        std::printf("RenderSystem frame: %.1f fps, bare GL loop: %.1f fps, ratio %.3f (medians of %zu and %zu runs; %d objects, %dx%d, %s)\n",
+                    engineFps, bareFps, engineFps / bareFps, g_engineFps.size(), g_bareFps.size(), kObjects, kWidth, kHeight,
                     glProfileName(g_profile));
+    }
     if (!screenshot.empty()) {
         engine().step(1.f / 60.f);
         bool ok = saveScreenshot(screenshot);

@@ -20,6 +20,7 @@
 #include "engine/app/Replay.h"
 #include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/RigidBody.h"
 
 using namespace eng;
 using nlohmann::json;
@@ -85,6 +86,14 @@ int main(int argc, char** argv) {
             ++next;
         }
         headlessFrame(o, &replay);
+        int trace = route.value("trace", 0);
+        if (trace > 0 && i % trace == 0)
+            if (SceneObject* p = findWithTag("Player")) {
+                auto* rb = p->getComponent<RigidBody>();
+                Vec3 v = rb ? rb->velocity() : Vec3(0.f);
+                std::printf("f %d t %.2f x %.2f y %.2f vx %.2f vy %.2f scale %g\n", i, engine().time().clock, p->position().x,
+                            p->position().y, v.x, v.y, timeScale());
+            }
     }
     if (next < steps.size()) std::fprintf(stderr, "warning: route step %zu never became ready\n", next);
     std::ofstream out(argv[2]);

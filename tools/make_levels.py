@@ -92,6 +92,7 @@ class Track:
         self.y = 0.0
         self.objects = []
         self.count = {}
+        self.segments = []  # (x0, y0, x1, y1) of each floor's top face
 
     def name(self, base):
         n = self.count.get(base, 0) + 1
@@ -99,7 +100,11 @@ class Track:
         return f"{base} {n}" if n > 1 else base
 
     def surface(self, x):
-        return self.y  # the scenery only needs a rough height
+        """Height of the floor's top face at x (the last floor there)."""
+        for x0, y0, x1, y1 in reversed(self.segments):
+            if x0 <= x <= x1:
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+        return self.y
 
     def slab(self, length, drop=0.0, color=GRASS, thickness=1.0, name="Ground"):
         """A floor from the current point, falling `drop` over `length`."""
@@ -111,6 +116,7 @@ class Track:
         cy = self.y - drop / 2 - math.cos(a) * thickness / 2
         self.objects.append(obj(self.name(name), [cx, cy, 0], [0, 0, -angle], [run, thickness, DEPTH], tag="Ground",
                                 comps=[{"type": "BoxCollider"}, mesh("Box", color)]))
+        self.segments.append((self.x, self.y, self.x + length, self.y - drop))
         self.x += length
         self.y -= drop
         return self
@@ -122,7 +128,8 @@ class Track:
         return self.slab(length, drop, **kw)
 
     def at(self, dx=0.0, h=0.0):
-        return [self.x + dx, self.y + h, 0.0]
+        x = self.x + dx
+        return [x, self.surface(x) + h, 0.0]
 
 
 def coin(name, pos):
@@ -145,7 +152,7 @@ def spike(name, pos, count=3):
 def ball(name, pos):
     return obj(name, [pos[0], pos[1] + 0.45, 0], None, [0.9, 0.9, 0.9], comps=[
         {"type": "SphereCollider", "radius": 0.5},
-        {"type": "RigidBody", "mass": 4},
+        {"type": "RigidBody", "mass": 20},
         mesh("Sphere", BALL),
         {"type": "BallController"},
     ])
@@ -229,12 +236,12 @@ def push_pad(name, pos):
 def avatar(start):
     return obj("Player", start, tag="Player", comps=[
         {"type": "SphereCollider", "radius": 0.5},
-        {"type": "RigidBody", "mass": 40, "angularDrag": 0.4},
+        {"type": "RigidBody", "mass": 40, "angularDrag": 0.0},
         mesh("Sphere", AVATAR),
         {"type": "PlayerController", "jumpForce": 12000, "score": 1},
         {"type": "PlayerPos"},
     ], children=[
-        obj("Collector", [0, 0, 0], tag="Respawn", comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.75}]),
+        obj("Collector", [0, 0, 0], tag="Respawn", comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.6}]),
         obj("Stripe", [0, 0, 0], None, [1.02, 0.2, 1.02], comps=[mesh("Sphere", WHITE)]),
     ])
 
@@ -348,19 +355,21 @@ def scenery(track, seed):
     i = 0
     while x < track.x + 40:
         h = 7 + ((seed * 7 + i * 13) % 8)
-        out.append(obj(f"Hill {i + 1}", [x, track.surface(x) - 7, 45 + (i % 3) * 8], None, [26, h * 1.6, 14],
+        out.append(obj(f"Hill {i + 1}", [x, track.surface(x) - 9, 60 + (i % 3) * 10], None, [34, h * 1.5, 16],
                        comps=[mesh("Sphere", [0.40 + 0.03 * (i % 2), 0.62 + 0.04 * (i % 3), 0.50, 1])]))
         if i % 2 == 0:
             out.append(obj(f"Cloud {i // 2 + 1}", [x + 5, 14 + (i % 4), 40], None, [8, 2.2, 3],
                            comps=[mesh("Sphere", [1, 1, 1, 0.9])]))
         x += 15
         i += 1
+    out.append(obj("Valley", [track.x / 2, track.surface(0) - 16, 40], None, [40, 1, 14],
+                   comps=[mesh("Plane", [0.33, 0.58, 0.36, 1])]))
     return obj("Scenery", children=out)
 
 
 def level1(levels):
     t = Track()
-    t.slope(11, 0.9)                  # the start: a gentle slope gets the ball rolling
+    t.slope(11, 1.9)                  # the start: a slope gets the ball rolling
     coins = []
     s0 = t.x
     t.slope(22, 2.3)                  # a gentle run down with a coin trail
@@ -398,12 +407,12 @@ def level1(levels):
         obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
         orb_obj, fin, end, scenery(t, 1),
     ]
-    return level_frame("Level1", [0, 0.1, 0], pieces, levels)
+    return level_frame("Level1", [-3, 0.4, 0], pieces, levels)
 
 
 def level2(levels):
     t = Track()
-    t.slope(11, 0.9)
+    t.slope(11, 1.9)
     coins = []
     s0 = t.x
     t.slope(20, 2.0)
@@ -459,7 +468,7 @@ def level2(levels):
                                 checkpoint_a, checkpoint_b, tele, exit_obj, pad,
                                 obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
                                 orb_obj, fin, end, scenery(t, 2)]
-    return level_frame("Level2", [0, 0.1, 0], pieces, levels)
+    return level_frame("Level2", [-3, 0.4, 0], pieces, levels)
 
 
 # ----------------------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ layout(location = 6) in vec4 a_color;
 uniform mat4 u_viewProjection;
 out vec3 v_normal;
 out vec3 v_worldPos;
-out vec4 v_color;
+flat out vec4 v_color;  // one colour per copy: flat saves the rasteriser interpolating it
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -52,7 +52,7 @@ void main() {
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_normal;
 in vec3 v_worldPos;
-in vec4 v_color;
+flat in vec4 v_color;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform float u_ambient;

@@ -28,6 +28,7 @@ struct ColliderProxy;
 struct ObjectTag {
     BodyProxy* body = nullptr;          // the object is this body
     ColliderProxy* collider = nullptr;  // the object is this collider's own (static or trigger)
+    ColliderProxy* single = nullptr;    // a body: its only solid collider, when it has just one
     const void* owner = nullptr;
 };
 
@@ -47,22 +48,23 @@ enum class ColliderRole : uint8_t {
 };
 
 struct ColliderProxy {
-    Collider* collider = nullptr;
-    SceneObject* object = nullptr;
+    // Read for every touching manifold of every step: kept together at the front.
     uint32_t id = 0;  // registration order in this world: the contact order
     bool alive = true;
-    size_t index = 0;  // in the world's list
-
+    bool trigger = false;     // as built
+    bool mover = false;       // a static collider that has moved: treated as kinematic from then on
     BodyProxy* body = nullptr;  // the body it belongs to
+
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    size_t index = 0;  // in the world's list
     ColliderRole role = ColliderRole::None;
     bool dirty = true;        // rebuild its Bullet side before the next step
     bool checkAttach = true;  // find its body again
-    bool mover = false;       // a static collider that has moved: treated as kinematic from then on
 
     // What the Bullet side was built from.
     ColliderShape shape;
     Vec3 scale{1.f};
-    bool trigger = false;
     std::vector<Vec3> meshVertices;
     std::vector<int> meshTriangles;
     std::string meshPrimitive;

@@ -179,6 +179,7 @@ void BulletWorld::killBody(BodyProxy& b, bool wake) {
     }
     b.members.clear();
     b.solids.clear();
+    b.tag.single = nullptr;
     swapRemove(m_bodies, b, m_deadBodies);
     m_attachAll = true;
     m_structureDirty = true;
@@ -356,7 +357,9 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
 void BulletWorld::makeOwnObject(ColliderProxy& c) {
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(c.shapeObj.get());
-    c.tag = {nullptr, &c, c.body ? static_cast<const void*>(c.body) : static_cast<const void*>(c.object)};
+    c.tag = ObjectTag{};
+    c.tag.collider = &c;
+    c.tag.owner = c.body ? static_cast<const void*>(c.body) : static_cast<const void*>(c.object);
     o->setUserPointer(&c.tag);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -417,6 +420,7 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
 
     // The parts of its shape. A triangle mesh can only be a kinematic body's one plain shape.
     b.solids.clear();
+    b.tag.single = nullptr;
     for (ColliderProxy* m : b.members)
         if (m->role == ColliderRole::Child && m->shapeObj) b.solids.push_back(m);
     const bool plain = b.solids.size() == 1 && b.solids[0]->object == b.object && b.solids[0]->shape.center == Vec3(0.f);
@@ -430,6 +434,7 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
         }
     }
     const bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object && b.solids[0]->shape.center == Vec3(0.f);
+    if (b.solids.size() == 1) b.tag.single = b.solids[0];
     if (b.compound) m_retiredCompounds.push_back(std::move(b.compound));
     btCollisionShape* shape = nullptr;
     if (direct) {
@@ -638,6 +643,7 @@ ColliderProxy* BulletWorld::colliderOf(const btCollisionObject* o, int part) con
     auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
     if (!tag) return nullptr;
     if (tag->collider) return tag->collider;
+    if (tag->single) return tag->single;
     const BodyProxy* b = tag->body;
     if (!b || b->solids.empty()) return nullptr;
     if (b->solids.size() == 1) return b->solids[0];
