@@ -4,8 +4,8 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./bench_render [--es] [--screenshot=out.png]
 //
 // The bare loop is the least a hand-written renderer must do each frame: upload the 1,000 model
-// matrices and colours, one instanced draw per shape kind and detail level (the levels the renderer
-// picks, fixed once as the camera stands still), the HUD quads, swap. The engine's frame adds a whole
+// matrices and colours, one instanced draw per shape kind and detail level (the shapes in view and the
+// levels the renderer picks, fixed once as the camera stands still), the HUD quads, swap. The engine's frame adds a whole
 // engine step (frame walk, gathering the scene, picking detail, grouping).
 #include <algorithm>
 #include <chrono>
@@ -25,6 +25,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DetailLevel.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlMesh.h"
 #include "engine/render/GlProgram.h"
@@ -210,13 +211,15 @@ void BM_BareGlFrame(benchmark::State& state) {
     Mat4 projection = cam->projectionMatrix(static_cast<float>(kWidth) / kHeight);
     Mat4 viewProjection = projection * view;
 
-    // The same shape at the same detail as the renderer picks (the camera does not move).
+    // The same shapes at the same detail as the renderer draws (the camera does not move).
     constexpr int kBuckets = kPrimitiveMeshCount * kDetailLevels;
     std::array<gl::GlMesh, kBuckets> meshes;
     std::array<std::vector<gl::InstanceData>, kBuckets> byBucket;
     const float focalPx = focalLengthPx(projection, kHeight);
+    const Frustum frustum(viewProjection);
     for (MeshRenderer* mr : engine().scene().findAll<MeshRenderer>()) {
         MeshInstance m{mr->mesh, mr->object().worldMatrix(), mr->color};
+        if (!frustum.intersectsSphere(Vec3(m.model[3]), boundingRadius(m.mesh) * maxScale(m.model))) continue;
         int level = detailLevel(m, view, focalPx);
         int b = static_cast<int>(m.mesh) * kDetailLevels + level;
         if (!meshes[b].vao) meshes[b].upload(gl, buildPrimitive(m.mesh, kDetailSegments[level]));

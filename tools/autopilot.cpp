@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         headlessFrame(o, &replay);
         int trace = route.value("trace", 0);
         if (trace > 0 && i % trace == 0)
-            if (SceneObject* p = findWithTag("Player")) {
+            if (SceneObject* p = route.contains("traceObject") ? findObject(route["traceObject"].get<std::string>())
+                                                                : findWithTag("Player")) {
                 auto* rb = p->getComponent<RigidBody>();
                 Vec3 v = rb ? rb->velocity() : Vec3(0.f);
                 std::printf("f %d t %.2f x %.2f y %.2f vx %.2f vy %.2f scale %g\n", i, engine().time().clock, p->position().x,

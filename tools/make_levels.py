@@ -190,6 +190,32 @@ def orb(pos):
     ])
 
 
+def orb_pit(t, width=5.0, depth=2.6):
+    """A gap in the track with the orb in it: balls pushed ahead fall in and stay; the ball jumps over."""
+    x0 = t.x
+    y = t.y
+    pieces = [
+        obj("Pit Floor", [x0 + width / 2, y - depth - 0.5, 0], None, [width, 1, DEPTH], tag="Ground",
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Pit Back", [x0 + width / 2, y - depth / 2, DEPTH / 2 + 0.25], None, [width, depth, 0.5],
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Pit Front", [x0 + width / 2, y - depth / 2, -DEPTH / 2 - 0.25], None, [width, depth, 0.5],
+            comps=[{"type": "BoxCollider"}, mesh("Box", [0.55, 0.42, 0.30, 0.35])]),
+        obj("Pit Near Wall", [x0 - 0.25, y - depth / 2 - 0.5, 0], None, [0.5, depth + 1, DEPTH], tag="Ground",
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Pit Far Wall", [x0 + width + 0.25, y - depth / 2 - 0.5, 0], None, [0.5, depth + 1, DEPTH], tag="Ground",
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Orb", [x0 + width / 2, y - depth + 1.0, 0], None, [2.0, 2.0, 2.0], tag="Orb", comps=[
+            {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+            mesh("Sphere", ORB),
+            {"type": "OrbController"},
+        ]),
+    ]
+    t.x += width
+    t.segments.append((x0, y - depth, x0 + width, y - depth))
+    return pieces
+
+
 def finish(pos):
     return obj("Finish Line", [pos[0], pos[1] + 2.0, 0], comps=[
         {"type": "BoxCollider", "isTrigger": True, "size": [0.6, 4.0, DEPTH]},
@@ -390,22 +416,25 @@ def level1(levels):
     doors = [door("Door", t.at(-15)), door("Door 2", t.at(-8))]
     hazards.append(spike("Spikes 3", t.at(-3)))
     balls_at = []
-    t.flat(6)
-    balls_at.append(t.at(-3))
-    t.slope(18, 1.6)
-    balls_at.append(t.at(-14))
-    checkpoint_b = checkpoint("Checkpoint 2", t.at(-2))
-    t.flat(28)
-    orb_obj = orb(t.at(-22))
+    t.flat(12)
+    balls_at.append(t.at(-2))         # the ball rolls on the ground here and pushes the balls ahead
+    t.slope(16, 1.6)
+    t.flat(10)
+    balls_at.append(t.at(-4))
+    checkpoint_b = checkpoint("Checkpoint 2", t.at(-8))
+    t.slope(14, 1.6)
     for i in range(5):
-        coins.append(coin(f"Coin {i + 10}", t.at(-16 + i * 1.6, 0.9)))
-    fin = finish(t.at(-6))
+        coins.append(coin(f"Coin {i + 10}", t.at(-12 + i * 1.6, 0.9)))
+    t.flat(3)
+    pit = orb_pit(t, width=4.5)
+    t.flat(16)
+    fin = finish(t.at(-8))
     end = wall("End Wall", t.at(0), 6)
-    pieces = t.objects + [
+    pieces = t.objects + pit + [
         obj("Coins", children=coins), obj("Hazards", children=hazards), obj("Keys", children=keys),
         obj("Doors", children=doors), checkpoint_a, checkpoint_b,
         obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
-        orb_obj, fin, end, scenery(t, 1),
+        fin, end, scenery(t, 1),
     ]
     return level_frame("Level1", [-3, 0.4, 0], pieces, levels)
 
@@ -454,20 +483,23 @@ def level2(levels):
     pad_wall = wall("Pad Wall", t.at(-11), 3.2)
     doors = [door("Door", t.at(-4))]
     balls_at = []
-    t.flat(6)
-    balls_at.append(t.at(-3))
-    t.slope(16, 1.5)
-    balls_at.append(t.at(-12))
-    t.flat(26)
-    orb_obj = orb(t.at(-20))
-    fin = finish(t.at(-6))
+    t.flat(12)
+    balls_at.append(t.at(-2))
+    t.slope(14, 1.4)
+    t.flat(10)
+    balls_at.append(t.at(-4))
+    t.slope(12, 1.4)
+    t.flat(3)
+    pit = orb_pit(t, width=4.5)
+    t.flat(16)
+    fin = finish(t.at(-8))
     end = wall("End Wall", t.at(0), 6)
     pieces = t.objects + pit + [ceiling, jet_wall, high, pad_wall,
                                 obj("Coins", children=coins), obj("Hazards", children=hazards),
                                 obj("Keys", children=keys), obj("Doors", children=doors),
                                 checkpoint_a, checkpoint_b, tele, exit_obj, pad,
                                 obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
-                                orb_obj, fin, end, scenery(t, 2)]
+                                fin, end, scenery(t, 2)]
     return level_frame("Level2", [-3, 0.4, 0], pieces, levels)
 
 

@@ -8,11 +8,14 @@ namespace eng {
 
 float focalLengthPx(const Mat4& projection, float viewportHeightPx) { return projection[1][1] * viewportHeightPx * 0.5f; }
 
+float maxScale(const Mat4& model) {
+    return std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                               glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+}
+
 int detailLevel(const MeshInstance& m, const Mat4& view, float focalPx) {
     if (!isRound(m.mesh)) return 0;
-    float scaleSq = std::max({glm::dot(Vec3(m.model[0]), Vec3(m.model[0])), glm::dot(Vec3(m.model[1]), Vec3(m.model[1])),
-                              glm::dot(Vec3(m.model[2]), Vec3(m.model[2]))});
-    float radius = 0.5f * std::sqrt(scaleSq);
+    float radius = 0.5f * maxScale(m.model);
     Vec3 p(m.model[3]);
     // Only the view-space z of the centre is needed: the third row of the view matrix.
     float depth = view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2];

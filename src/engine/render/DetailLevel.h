@@ -15,4 +15,7 @@ float focalLengthPx(const Mat4& projection, float viewportHeightPx);
 // axis scale) at its distance along the view. Shapes reaching the camera get the finest.
 int detailLevel(const MeshInstance& m, const Mat4& view, float focalPx);
 
+// The largest axis scale of a model matrix (no shear assumed).
+float maxScale(const Mat4& model);
+
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/DetailLevel.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/GlMesh.h"
 #include "engine/render/GlProgram.h"
@@ -41,6 +42,7 @@ constexpr float kOpaqueAlpha = 0.999f;
 // Instances are drawn in buckets of one shape kind at one detail level.
 constexpr int kBuckets = kPrimitiveMeshCount * kDetailLevels;
 int bucketOf(PrimitiveMesh kind, int level) { return static_cast<int>(kind) * kDetailLevels + level; }
+constexpr uint8_t kCulled = 0xff;
 
 }  // namespace
 
@@ -190,12 +192,19 @@ void GlRenderer::drawMeshes(const RenderFrame& frame) {
 
     // Solid shapes grouped by kind and detail (a counting sort keeps creation order inside a bucket),
     // then the see-through ones farthest first.
+    // Shapes wholly out of the picture are skipped before the GPU shades their vertices.
+    const Mat4 viewProjection = frame.projection * frame.view;
+    const Frustum frustum(viewProjection);
     const float focalPx = focalLengthPx(frame.projection, frame.viewport.y);
     std::array<uint32_t, kBuckets> count{}, first{};
     s.seeThrough.clear();
     s.bucket.resize(frame.meshes.size());
     for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshInstance& m = frame.meshes[i];
+        if (!frustum.intersectsSphere(Vec3(m.model[3]), boundingRadius(m.mesh) * maxScale(m.model))) {
+            s.bucket[i] = kCulled;
+            continue;
+        }
         int b = bucketOf(m.mesh, detailLevel(m, frame.view, focalPx));
         s.bucket[i] = static_cast<uint8_t>(b);
         if (m.color.a >= kOpaqueAlpha) {
@@ -210,11 +219,12 @@ void GlRenderer::drawMeshes(const RenderFrame& frame) {
         first[b] = solid;
         solid += count[b];
     }
-    s.instances.resize(frame.meshes.size());
+    if (solid + s.seeThrough.size() == 0) return;
+    s.instances.resize(solid + s.seeThrough.size());
     std::array<uint32_t, kBuckets> next = first;
     for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshInstance& m = frame.meshes[i];
-        if (m.color.a >= kOpaqueAlpha) s.instances[next[s.bucket[i]]++] = {m.model, m.color};
+        if (s.bucket[i] != kCulled && m.color.a >= kOpaqueAlpha) s.instances[next[s.bucket[i]]++] = {m.model, m.color};
     }
     std::sort(s.seeThrough.begin(), s.seeThrough.end(), [](auto& a, auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < s.seeThrough.size(); ++i) {
@@ -225,7 +235,6 @@ void GlRenderer::drawMeshes(const RenderFrame& frame) {
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(gl::InstanceData)),
                   s.instances.data(), GL_STREAM_DRAW);
 
-    Mat4 viewProjection = frame.projection * frame.view;
     gl.UseProgram(s.meshProgram);
     gl.UniformMatrix4fv(s.meshViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     gl.Uniform3f(s.meshLightDirection, frame.light.direction.x, frame.light.direction.y, frame.light.direction.z);

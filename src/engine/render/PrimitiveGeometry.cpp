@@ -114,8 +114,9 @@ MeshData capsule(int segments) {
     MeshBuilder b(segments);
     std::vector<ProfilePoint> p;
     const float half = std::numbers::pi_v<float> / 2.f;
-    addArc(p, 0.5f, 0.5f, 0.f, half, segments / 4);                         // top cap
-    addArc(p, 0.5f, -0.5f, half, std::numbers::pi_v<float>, segments / 4);  // bottom cap
+    const int rings = std::max(2, segments / 4);  // per cap: one ring would make it a cone
+    addArc(p, 0.5f, 0.5f, 0.f, half, rings);                         // top cap
+    addArc(p, 0.5f, -0.5f, half, std::numbers::pi_v<float>, rings);  // bottom cap
     b.revolve(p);
     return b.take();
 }
@@ -147,7 +148,7 @@ MeshData plane() {
 }  // namespace
 
 MeshData buildPrimitive(PrimitiveMesh mesh, int segments) {
-    segments = std::max(8, segments / 4 * 4);
+    segments = std::max(6, segments / 2 * 2);
     switch (mesh) {
         case PrimitiveMesh::Box: return box();
         case PrimitiveMesh::Sphere: return sphere(segments);
@@ -157,6 +158,18 @@ MeshData buildPrimitive(PrimitiveMesh mesh, int segments) {
         case PrimitiveMesh::Plane: return plane();
     }
     return box();
+}
+
+float boundingRadius(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Box: return 0.8660254f;       // half the cube's diagonal
+        case PrimitiveMesh::Sphere: return 0.5f;
+        case PrimitiveMesh::Capsule: return 1.f;
+        case PrimitiveMesh::Cylinder: return 1.1180340f;  // rim of a cap, at (0.5, ±1)
+        case PrimitiveMesh::Cone: return 0.7071068f;      // rim of the base, at (0.5, -0.5)
+        case PrimitiveMesh::Plane: return 7.0710678f;
+    }
+    return 1.f;
 }
 
 }  // namespace eng

@@ -21,18 +21,22 @@ struct MeshData {
 
 // Every triangle (a, b, c) has cross(b - a, c - a) along its outward normal; the renderer's front face
 // follows from that and the camera's axes (see docs/rendering.md). Sizes are the unit sizes in
-// PrimitiveMesh.h. Round shapes are cut into `segments` around Y (a multiple of 4, at least 8, so the
-// rings meet the equator and the axes); boxes and planes ignore it.
+// PrimitiveMesh.h. Round shapes are cut into `segments` around Y (even, at least 6; with a multiple of
+// 4 the rings also meet the equator and the axes exactly); boxes and planes ignore it.
 inline constexpr int kRoundSegments = 16;
 MeshData buildPrimitive(PrimitiveMesh mesh, int segments = kRoundSegments);
 
 // Detail levels of the round shapes: the renderer picks the coarsest whose outline is within about
 // a pixel of a true circle at the shape's size on screen (an S-gon of radius r misses by r·(1 - cos π/S)).
-inline constexpr int kDetailLevels = 4;
-inline constexpr int kDetailSegments[kDetailLevels] = {8, 12, 16, 24};
+// Triangles are what a software rasteriser pays for (about 0.15 µs each for setup under llvmpipe), and
+// most shapes of a level are small on screen.
+inline constexpr int kDetailLevels = 5;
+inline constexpr int kDetailSegments[kDetailLevels] = {6, 8, 12, 16, 24};
 // Largest on-screen radius (pixels) of the round cross-section each level serves; beyond the last,
 // the finest.
-inline constexpr float kDetailMaxRadiusPx[kDetailLevels - 1] = {13.f, 29.f, 52.f};
+inline constexpr float kDetailMaxRadiusPx[kDetailLevels - 1] = {7.5f, 13.f, 29.f, 52.f};
+// Radius of the sphere around the unit shape, centred on its origin (units before scaling).
+float boundingRadius(PrimitiveMesh mesh);
 inline bool isRound(PrimitiveMesh m) { return m != PrimitiveMesh::Box && m != PrimitiveMesh::Plane; }
 
 }  // namespace eng

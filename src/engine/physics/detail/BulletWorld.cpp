@@ -73,10 +73,11 @@ bool sideAlive(const ColliderProxy& c) { return c.alive && c.collider->isActiveA
 // The collider's pose in its body's frame.
 btTransform relativePose(const ColliderProxy& c, const BodyProxy& b) {
     const Vec3 center = c.collider->center;
-    if (c.object == b.object && center == Vec3(0.f)) return btTransform::getIdentity();
+    // On the body's own object it is exact, so moving the body never makes it look changed.
+    if (c.object == b.object) return btTransform(btQuaternion::getIdentity(), toBt(center * c.object->lossyScale()));
     Quat inv = glm::inverse(b.object->rotation());
     Vec3 pos = inv * (c.object->transformPoint(center) - b.object->position());
-    Quat rot = c.object == b.object ? Quat(1.f, 0.f, 0.f, 0.f) : glm::normalize(inv * c.object->rotation());
+    Quat rot = glm::normalize(inv * c.object->rotation());
     return toBt(pos, rot);
 }
 

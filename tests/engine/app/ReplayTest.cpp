@@ -1,0 +1,100 @@
+// Every shipped replay plays headless through the real start-up and reaches what it expects.
+// A replay drives the game only by pointer and key events on the on-screen controls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/Replay.h"
+#include "engine/app/Runner.h"
+#include "engine/app/StateDump.h"
+#include "engine/core/Engine.h"
+
+using namespace eng;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kReplays = fs::path(GAME_ASSETS_DIR).parent_path() / "tests" / "replays";
+
+std::vector<std::string> replayFiles() {
+    std::vector<std::string> out;
+    for (auto& e : fs::directory_iterator(kReplays))
+        if (e.path().extension() == ".json") out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+json labelText(const json& dump, const std::string& path) {
+    for (auto& l : dump["labels"])
+        if (l["path"] == path) return l;
+    return json();
+}
+
+// Plays a replay in-process; `prefs` is the profile file (kept between runs when a test wants it).
+json play(const fs::path& file, const std::string& prefs) {
+    Replay replay;
+    replay.locateControl = locateControl;
+    std::string error;
+    EXPECT_TRUE(replay.load(file.string(), error)) << error;
+    Options o;
+    o.headless = true;
+    o.scene = replay.scene();
+    o.prefs = prefs;
+    json spec = json::parse(std::ifstream(file), nullptr, true, true);
+    o.ads = spec.value("ads", "");
+    EXPECT_TRUE(startGame(o, error)) << error;
+    int frames = replay.frames() > 0 ? replay.frames() : static_cast<int>(replay.lastFrame()) + 1;
+    for (int i = 0; i < frames; ++i) headlessFrame(o, &replay);
+    json dump = dumpState(activeScene());
+    for (auto& line : engine().log().lines()) EXPECT_EQ(line.rfind("error:", 0), std::string::npos) << line;
+    return dump;
+}
+
+class ShippedReplay : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedReplay, ReachesWhatItExpects) {
+    fs::path file = kReplays / GetParam();
+    std::string prefs = (fs::temp_directory_path() / ("replay-" + GetParam() + ".sqlite")).string();
+    fs::remove(prefs);
+    json dump = play(file, prefs);
+    json expect = json::parse(std::ifstream(file), nullptr, true, true)["expect"];
+    ASSERT_TRUE(expect.is_object()) << "a shipped replay says what it expects";
+    if (expect.contains("scene")) {
+        EXPECT_EQ(dump["scene"], expect["scene"]);
+    }
+    if (expect.contains("timeScale")) {
+        EXPECT_EQ(dump["timeScale"], expect["timeScale"]);
+    }
+    for (auto& [path, text] : expect.value("labels", json::object()).items()) {
+        json l = labelText(dump, path);
+        ASSERT_FALSE(l.is_null()) << path;
+        EXPECT_TRUE(l["visible"].get<bool>()) << path;
+        EXPECT_EQ(l["text"], text) << path;
+    }
+    for (auto& [path, prefix] : expect.value("labelsStartWith", json::object()).items()) {
+        json l = labelText(dump, path);
+        ASSERT_FALSE(l.is_null()) << path;
+        EXPECT_TRUE(l["visible"].get<bool>()) << path;
+        EXPECT_EQ(l["text"].get<std::string>().rfind(prefix.get<std::string>(), 0), 0u) << l["text"];
+    }
+    for (auto& [key, value] : expect.value("preferences", json::object()).items()) EXPECT_EQ(dump["preferences"][key], value) << key;
+    for (auto& line : expect.value("logContains", json::array())) {
+        auto& log = dump["log"];
+        EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    }
+    fs::remove(prefs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, ShippedReplay, ::testing::ValuesIn(replayFiles()), [](const auto& info) {
+    std::string n = info.param.substr(0, info.param.size() - 5);
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
+
+}  // namespace
