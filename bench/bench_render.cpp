@@ -148,7 +148,7 @@ void buildScene() {
     sun.addComponent<DirectionalLight>()->color = {1.f, 0.96f, 0.88f, 1.f};
 
     SceneObject& ground = scene.createObject("Ground");
-    ground.setLocalScale({12.f, 1.f, 12.f});
+    ground.setLocalScale({100.f, 1.f, 100.f});  // reaches past the far clip: the haze hides its edge
     ground.setPosition({0.f, 0.f, 20.f});
     auto* g = ground.addComponent<MeshRenderer>();
     g->mesh = PrimitiveMesh::Plane;
@@ -233,8 +233,9 @@ void BM_BareGlFrame(benchmark::State& state) {
         instances.insert(instances.end(), byBucket[b].begin(), byBucket[b].end());
     }
     Vec3 eye = cam->object().position();
-    const RenderFrame& f = engine().getOrAddSystem<RenderSystem>().lastFrame();
-    SceneLight light = f.light;
+    const RenderFrame& drawn = engine().getOrAddSystem<RenderSystem>().lastFrame();
+    const SceneLight light = drawn.light;
+    const float hazeStart = drawn.hazeStart, hazeEnd = drawn.hazeEnd;
     Vec4 sky = cam->backgroundColor;
 
     struct V {
@@ -270,6 +271,7 @@ void BM_BareGlFrame(benchmark::State& state) {
     GLint uVp = gl.GetUniformLocation(mesh, "u_viewProjection"), uDir = gl.GetUniformLocation(mesh, "u_lightDirection"),
           uCol = gl.GetUniformLocation(mesh, "u_lightColor"), uAmb = gl.GetUniformLocation(mesh, "u_ambient"),
           uSky = gl.GetUniformLocation(mesh, "u_skyColor"), uEye = gl.GetUniformLocation(mesh, "u_eye"),
+          uFog = gl.GetUniformLocation(mesh, "u_fog"),
           uScreen = gl.GetUniformLocation(overlay, "u_screen"), uTex = gl.GetUniformLocation(overlay, "u_texture");
 
     auto t0 = std::chrono::steady_clock::now();
@@ -289,6 +291,7 @@ void BM_BareGlFrame(benchmark::State& state) {
         gl.Uniform1f(uAmb, light.ambient);
         gl.Uniform3f(uSky, sky.r, sky.g, sky.b);
         gl.Uniform3f(uEye, eye.x, eye.y, eye.z);
+        gl.Uniform2f(uFog, hazeStart, 1.f / (hazeEnd - hazeStart));
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(gl::InstanceData)), instances.data(),
                       GL_STREAM_DRAW);

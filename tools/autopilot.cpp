@@ -98,7 +98,10 @@ int main(int argc, char** argv) {
     }
     if (next < steps.size()) std::fprintf(stderr, "warning: route step %zu never became ready\n", next);
     std::ofstream out(argv[2]);
-    out << json{{"scene", o.scene}, {"frames", frames}, {"events", events}}.dump(1) << "\n";
+    json result{{"scene", o.scene}, {"frames", frames}, {"events", events}};
+    for (const char* key : {"expect", "ads", "about"})  // carried over for the replay test
+        if (route.contains(key)) result[key] = route[key];
+    out << result.dump(1) << "\n";
     SceneObject* p = findWithTag("Player");
     std::printf("scene %s, frame %llu, clock %.2f, time scale %g, player x %.2f\n", activeScene().name().c_str(),
                 static_cast<unsigned long long>(engine().time().frame), engine().time().clock, timeScale(),

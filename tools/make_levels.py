@@ -32,6 +32,8 @@ TELEPORT = [0.75, 0.35, 1.0, 0.8]
 PAD = [0.25, 0.95, 0.55, 1]
 CHECK = [0.3, 1.0, 0.6, 0.35]
 FINISH = [1.0, 1.0, 1.0, 0.5]
+RAIL = [0.93, 0.86, 0.70, 1]
+GLASS = [0.85, 0.95, 1.0, 0.18]
 
 PANEL = [0.09, 0.11, 0.20, 0.92]
 BUTTON = [0.22, 0.49, 0.96, 1]
@@ -116,6 +118,12 @@ class Track:
         cy = self.y - drop / 2 - math.cos(a) * thickness / 2
         self.objects.append(obj(self.name(name), [cx, cy, 0], [0, 0, -angle], [run, thickness, DEPTH], tag="Ground",
                                 comps=[{"type": "BoxCollider"}, mesh("Box", color)]))
+        # Low rails on both edges keep balls knocked sideways on the track; the near one is glass.
+        mx = self.x + length / 2 + math.sin(a) * 0.35
+        my = self.y - drop / 2 + math.cos(a) * 0.35
+        for side, z, col in (("Back", DEPTH / 2 + 0.1, RAIL), ("Front", -DEPTH / 2 - 0.1, GLASS)):
+            self.objects.append(obj(self.name(f"Rail {side}"), [mx, my, z], [0, 0, -angle], [run, 0.7, 0.2],
+                                    comps=[{"type": "BoxCollider"}, mesh("Box", col)]))
         self.segments.append((self.x, self.y, self.x + length, self.y - drop))
         self.x += length
         self.y -= drop
@@ -156,6 +164,14 @@ def ball(name, pos):
         mesh("Sphere", BALL),
         {"type": "BallController"},
     ])
+
+
+def shelter(name, pos):
+    """A roof over a resting ball: when gravity flips, the ball rises against it instead of into the sky."""
+    return obj(name, [pos[0], pos[1] + 1.45, 0], None, [3.0, 0.25, DEPTH], tag="Ground",
+               comps=[{"type": "BoxCollider"}, mesh("Box", [0.72, 0.45, 0.25, 1])],
+               children=[obj("Post", [-0.45, -2.6, 1.2 / DEPTH * 1.5 - 0.1], None, [0.05, 5.0, 0.05],
+                             comps=[mesh("Box", [0.55, 0.35, 0.2, 1])])])
 
 
 def key(name, pos):
@@ -237,12 +253,12 @@ def teleport(name, pos):
     return obj(name, [pos[0], pos[1] + 1.0, 0], comps=[
         {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, DEPTH]},
         {"type": "Teleport"},
-    ], children=[obj("Ring", [0, 0, 0], [0, 90, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
+    ], children=[obj("Ring", [0, 0, 0], [90, 0, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
 
 
 def teleport_exit(pos):
     return obj("Teleport Exit", [pos[0], pos[1] + 1.0, 0], tag="CheckP", children=[
-        obj("Ring", [0, 0, 0], [0, 90, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
+        obj("Ring", [0, 0, 0], [90, 0, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
 
 
 def push_pad(name, pos):
@@ -355,10 +371,11 @@ def level_canvas(scene_name, levels):
     }])
 
 
-def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 2.6, -13.0)):
+def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.5)):
     canvas, menu = level_canvas(scene_name, levels)
     objs = [
-        obj("Main Camera", [start[0], start[1] + camera_offset[1], camera_offset[2]], [6, 0, 0],
+        # Turned a little ahead along the track, so the player sees what is coming.
+        obj("Main Camera", [start[0], start[1] + camera_offset[1], camera_offset[2]], [7, 11, 0],
             comps=[{"type": "Camera", "fieldOfView": 55, "backgroundColor": SKY, "farClip": 400}]),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[{"type": "DirectionalLight", "intensity": 1.0, "ambient": 0.45}]),
         obj("Level Manager", tag="GM", comps=[{
@@ -465,19 +482,25 @@ def level2(levels):
         hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + 2 + i * 3.3, pit_floor_y, 0], count=5))
     t.x += 14
     t.flat(10)
-    ceiling_y = t.y + 3.6
-    ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_y + 0.5, 0], None, [t.x - tunnel_start, 1, DEPTH],
+    # The ceiling rises along the tunnel, so a ball rolling on it upside down gathers speed.
+    ceiling_lo = t.y + 2.6
+    length = t.x - tunnel_start
+    rise = 1.6
+    ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_lo + rise / 2 + 0.5, 0],
+                  [0, 0, math.degrees(math.atan2(rise, length))], [math.hypot(length, rise), 1, DEPTH],
                   tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
     for i in range(5):
-        coins.append(coin(f"Coin {i + 8}", [tunnel_start + 10 + i * 2.2, ceiling_y - 0.9, 0]))
+        cx = tunnel_start + 10 + i * 2.2
+        coins.append(coin(f"Coin {i + 8}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
+    t.slope(8, 1.2)
     keys = [key("Key", t.at(-3))]
     # Teleport over a wall too high to fly.
-    t.flat(10)
+    t.slope(10, 1.0)
     tele = teleport("Teleport", t.at(-5))
     high = wall("High Wall", t.at(-1), 14)
-    t.flat(16)
-    exit_obj = teleport_exit(t.at(-12))
-    checkpoint_b = checkpoint("Checkpoint 2", t.at(-8))
+    t.slope(16, 1.6)
+    exit_obj = teleport_exit(t.at(-13))
+    checkpoint_b = checkpoint("Checkpoint 2", t.at(-9))
     pad = push_pad("Push Pad", t.at(-3))
     t.flat(14)
     pad_wall = wall("Pad Wall", t.at(-11), 3.2)
@@ -499,6 +522,7 @@ def level2(levels):
                                 obj("Keys", children=keys), obj("Doors", children=doors),
                                 checkpoint_a, checkpoint_b, tele, exit_obj, pad,
                                 obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
+                                obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
                                 fin, end, scenery(t, 2)]
     return level_frame("Level2", [-3, 0.4, 0], pieces, levels)
 

@@ -117,7 +117,13 @@ int runWindow(const Options& o, Replay* replay) {
         } else {
             audio.setSuspended(false);
             if (replay) replay->apply(frame);
-            engine().frame(real);
+            // A screenshot run steps fixed frames, so it shows what the same replay shows headless.
+            if (!o.screenshot.empty()) {
+                rewardedVideo().update(o.dt);
+                engine().step(o.dt);
+            } else {
+                engine().frame(real);
+            }
             commitPreferences();
         }
         ++rendered;

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "engine/ads/RewardedVideo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/math/Math.h"
@@ -56,6 +57,9 @@ nlohmann::json dumpState(const Scene& scene) {
     Json labels = Json::array();
     for (SceneObject* root : scene.roots())
         if (!root->isDestroyed()) dumpObject(*root, objects, labels);
+    Json ads = Json::array();
+    for (auto& r : rewardedVideo().requests()) ads.push_back({{"placement", r.placement}, {"clock", r.atClock}, {"shown", r.shown}});
+    out["adRequests"] = std::move(ads);
     out["objects"] = std::move(objects);
     out["labels"] = std::move(labels);
     Json prefs = Json::object();

@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-// One sun (diffuse, a soft highlight) over a sky-and-ground ambient.
+// One sun (diffuse, a soft highlight) over a sky-and-ground ambient, hazing into the sky far away.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_normal;
 in vec3 v_worldPos;
@@ -58,6 +58,7 @@ uniform vec3 u_lightColor;
 uniform float u_ambient;
 uniform vec3 u_skyColor;
 uniform vec3 u_eye;
+uniform vec2 u_fog;  // distance where haze starts, 1 / distance over which it reaches the sky colour
 layout(location = 0) out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -66,9 +67,11 @@ void main() {
     vec3 sky = mix(vec3(1.0), u_skyColor, 0.35);
     vec3 ground = vec3(0.8, 0.76, 0.7);
     // Sides turned away from the sun get a little of its light back, as from the ground and walls.
-    float bounce = 0.35 * max(-dot(n, toLight), 0.0);
+    float bounce = 0.6 * max(-dot(n, toLight), 0.0);
     vec3 ambient = u_ambient * (mix(ground, sky, n.y * 0.5 + 0.5) + bounce * u_lightColor);
-    vec3 toEye = normalize(u_eye - v_worldPos);
+    vec3 eyeOffset = u_eye - v_worldPos;
+    float distance = length(eyeOffset);
+    vec3 toEye = eyeOffset / max(distance, 1e-4);
     // A soft highlight, (n·h)^40 by squaring: pow() is slow on software rasterisers and old phones.
     float h = max(dot(n, normalize(toLight + toEye)), 0.0);
     float h8 = h * h;
@@ -78,7 +81,9 @@ void main() {
     h32 *= h32;
     float highlight = diffuse > 0.0 ? h32 * h8 * 0.22 : 0.0;
     vec3 lit = v_color.rgb * (ambient + diffuse * u_lightColor) + highlight * u_lightColor;
-    o_color = vec4(lit, v_color.a);
+    // Far away things fade into the sky, so the ground's far edge meets it without a seam.
+    float haze = clamp((distance - u_fog.x) * u_fog.y, 0.0, 1.0);
+    o_color = vec4(mix(lit, u_skyColor, haze), v_color.a);
 }
 )";
 

@@ -35,6 +35,8 @@ struct RenderFrame {
     Mat4 projection{1.f};
     Vec3 eye{0.f};                 // camera position, world space
     Vec4 clearColor{0.08f, 0.09f, 0.12f, 1.f};
+    float hazeStart = 150.f;  // units from the eye where shapes start fading into clearColor
+    float hazeEnd = 500.f;    // fully faded
     SceneLight light;
     std::vector<MeshInstance> meshes;  // creation order
     std::vector<LineSegment> lines;

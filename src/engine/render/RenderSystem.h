@@ -16,6 +16,8 @@ public:
     // The light used when the scene has no active DirectionalLight: from above, a little in front
     // and to the left, so an unlit scene still reads in 3D.
     static constexpr Vec3 kDefaultLightDirection{0.35f, -0.8f, 0.5f};
+    // Shapes start fading into the sky at this share of the way to the camera's far clip.
+    static constexpr float kHazeStartShare = 0.3f;
 
     RenderSystem();  // starts with the null renderer
     ~RenderSystem() override;

@@ -70,22 +70,31 @@ TEST_P(ShippedReplay, ReachesWhatItExpects) {
     if (expect.contains("timeScale")) {
         EXPECT_EQ(dump["timeScale"], expect["timeScale"]);
     }
-    for (auto& [path, text] : expect.value("labels", json::object()).items()) {
+    const json labels = expect.value("labels", json::object());
+    const json prefixes = expect.value("labelsStartWith", json::object());
+    const json wantedPrefs = expect.value("preferences", json::object());
+    const json lines = expect.value("logContains", json::array());
+    for (auto& [path, text] : labels.items()) {
         json l = labelText(dump, path);
         ASSERT_FALSE(l.is_null()) << path;
         EXPECT_TRUE(l["visible"].get<bool>()) << path;
         EXPECT_EQ(l["text"], text) << path;
     }
-    for (auto& [path, prefix] : expect.value("labelsStartWith", json::object()).items()) {
+    for (auto& [path, prefix] : prefixes.items()) {
         json l = labelText(dump, path);
         ASSERT_FALSE(l.is_null()) << path;
         EXPECT_TRUE(l["visible"].get<bool>()) << path;
         EXPECT_EQ(l["text"].get<std::string>().rfind(prefix.get<std::string>(), 0), 0u) << l["text"];
     }
-    for (auto& [key, value] : expect.value("preferences", json::object()).items()) EXPECT_EQ(dump["preferences"][key], value) << key;
-    for (auto& line : expect.value("logContains", json::array())) {
+    for (auto& [key, value] : wantedPrefs.items()) EXPECT_EQ(dump["preferences"][key], value) << key;
+    for (auto& line : lines) {
         auto& log = dump["log"];
         EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
+    }
+    if (expect.contains("adsShown")) {
+        int shown = 0;
+        for (auto& r : dump["adRequests"]) shown += r["shown"].get<bool>() ? 1 : 0;
+        EXPECT_EQ(shown, expect["adsShown"].get<int>());
     }
     fs::remove(prefs);
 }

@@ -51,8 +51,9 @@ TEST(PrimitiveGeometry, EveryShapeAtEveryDetailHasItsUnitSizeOutwardNormalsAndCo
                 EXPECT_GE(lo[a], -c.halfExtent[a] - 1e-4f);
                 EXPECT_LE(lo[a], -c.halfExtent[a] + slack);
             }
-            if (segments % 4 == 0)
+            if (segments % 4 == 0) {
                 for (int a = 0; a < 3; ++a) EXPECT_NEAR(hi[a] - lo[a], 2.f * c.halfExtent[a], 1e-4f);
+            }
 
             // Each face normal points along its vertex normals (front faces are what we see from
             // outside) and, for closed shapes, away from the centre.

@@ -14,6 +14,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,8 +26,8 @@ using namespace eng;
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 320;
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
 
 // Opens a hidden window on the display, else on SDL's offscreen driver; the reason when neither works.
 bool openTestWindow(Window& w, GlProfile profile, std::string& why) {
@@ -88,40 +89,48 @@ TEST_P(WindowDraws, LitCubeUnderTheSkyWithATextLabelOnTop) {
     ASSERT_TRUE(rs.setBackend(std::make_unique<GlRenderer>(GetParam()))) << window.contextDescription();
     ASSERT_EQ(screenSize(), Vec2(kWidth, kHeight));
 
+    // A corner of a level: a crate on the lawn, the orb, coins, a spike, a turret beaming at the orb.
     Scene& scene = engine().scene();
     SceneObject& camObj = scene.createObject("Main Camera");
-    camObj.setPosition({0.f, 2.6f, -4.5f});
-    camObj.setRotation(lookRotation(Vec3(0.f, 0.4f, 0.f) - camObj.position()));
+    camObj.setPosition({0.f, 2.4f, -5.f});
+    camObj.setRotation(lookRotation(Vec3(0.f, 0.6f, 1.f) - camObj.position()));
     auto* cam = camObj.addComponent<Camera>();
     SceneObject& sun = scene.createObject("Sun");
     sun.setRotation(lookRotation({-0.4f, -1.f, 0.5f}));
     sun.addComponent<DirectionalLight>()->color = {1.f, 0.96f, 0.88f, 1.f};
 
-    SceneObject& ground = scene.createObject("Ground");
-    ground.setPosition({0.f, -0.5f, 10.f});
-    ground.setLocalScale({4.f, 1.f, 4.f});
-    ground.addComponent<MeshRenderer>()->mesh = PrimitiveMesh::Plane;
-    ground.getComponent<MeshRenderer>()->color = {0.42f, 0.72f, 0.36f, 1.f};
-    SceneObject& cube = scene.createObject("Crate");
-    cube.setEulerAngles({0.f, 35.f, 0.f});
-    cube.setPosition({0.f, 0.1f, 0.f});
-    cube.addComponent<MeshRenderer>()->color = {0.95f, 0.45f, 0.18f, 1.f};
-    const std::pair<PrimitiveMesh, Vec3> props[] = {
-        {PrimitiveMesh::Sphere, {-1.7f, 0.f, 1.2f}}, {PrimitiveMesh::Cylinder, {1.9f, 0.f, 1.6f}},
-        {PrimitiveMesh::Cone, {-2.6f, 0.f, 3.5f}},   {PrimitiveMesh::Capsule, {2.8f, 0.5f, 4.f}}};
-    const Vec4 palette[] = {{0.3f, 0.55f, 0.95f, 1.f}, {0.95f, 0.85f, 0.3f, 1.f}, {0.75f, 0.4f, 0.85f, 1.f}, {0.95f, 0.95f, 0.95f, 1.f}};
-    for (int i = 0; i < 4; ++i) {
-        SceneObject& o = scene.createObject("Prop");
-        o.setPosition(props[i].second);
+    auto shape = [&](const char* name, PrimitiveMesh mesh, Vec3 position, Vec3 scale, Vec4 color) -> SceneObject& {
+        SceneObject& o = scene.createObject(name);
+        o.setPosition(position);
+        o.setLocalScale(scale);
         auto* mr = o.addComponent<MeshRenderer>();
-        mr->mesh = props[i].first;
-        mr->color = palette[i];
+        mr->mesh = mesh;
+        mr->color = color;
+        return o;
+    };
+    shape("Ground", PrimitiveMesh::Plane, {0.f, -0.5f, 10.f}, {100.f, 1.f, 100.f}, {0.42f, 0.72f, 0.36f, 1.f});
+    shape("Path", PrimitiveMesh::Box, {0.f, -0.48f, 8.f}, {3.f, 0.04f, 24.f}, {0.86f, 0.78f, 0.6f, 1.f});
+    SceneObject& cube = shape("Crate", PrimitiveMesh::Box, {0.f, 0.1f, 0.f}, {1.2f, 1.2f, 1.2f}, {0.95f, 0.45f, 0.18f, 1.f});
+    cube.setEulerAngles({0.f, 35.f, 0.f});
+    shape("Orb", PrimitiveMesh::Sphere, {-1.7f, 0.f, 1.2f}, Vec3(1.f), {0.3f, 0.55f, 0.95f, 1.f});
+    shape("Spike", PrimitiveMesh::Cone, {-2.8f, 0.f, 3.8f}, Vec3(1.f), {0.75f, 0.4f, 0.85f, 1.f});
+    shape("Player", PrimitiveMesh::Capsule, {2.9f, 0.5f, 4.5f}, Vec3(1.f), {0.95f, 0.95f, 0.95f, 1.f});
+    shape("Turret", PrimitiveMesh::Cylinder, {2.f, -0.1f, 1.6f}, {0.8f, 0.4f, 0.8f}, {0.45f, 0.5f, 0.58f, 1.f});
+    for (int i = 0; i < 3; ++i) {
+        float k = static_cast<float>(i - 1);
+        SceneObject& coin = shape("Coin", PrimitiveMesh::Cylinder, {0.9f * k, 1.65f - 0.1f * k * k, -0.6f}, {0.5f, 0.05f, 0.5f},
+                                  {1.f, 0.8f, 0.2f, 1.f});
+        coin.setEulerAngles({90.f, 25.f * k, 0.f});
     }
+    shape("Glass", PrimitiveMesh::Box, {-1.2f, 0.3f, 6.f}, {1.6f, 1.6f, 0.2f}, {0.6f, 0.85f, 1.f, 0.35f});
+    for (float x : {-6.f, 6.f})
+        for (int i = 0; i < 4; ++i)
+            shape("Wall", PrimitiveMesh::Box, {x, 0.5f, 4.f + 5.f * static_cast<float>(i)}, {1.f, 2.f, 4.f}, {0.72f, 0.7f, 0.78f, 1.f});
     auto* beam = scene.createObject("Beam").addComponent<LineRenderer>();
-    beam->start = {1.9f, 1.f, 1.6f};
-    beam->end = {-1.7f, 0.3f, 1.2f};
-    beam->width = 0.06f;
-    beam->color = {1.f, 0.2f, 0.25f, 0.9f};
+    beam->start = {2.f, 0.2f, 1.6f};
+    beam->end = {-1.7f, 0.f, 1.2f};
+    beam->width = 0.08f;
+    beam->color = {1.f, 0.25f, 0.3f, 0.9f};
 
     int tw = 0, th = 0;
     TextureId text = textTexture("SCORE 42", tw, th);
@@ -133,9 +142,17 @@ TEST_P(WindowDraws, LitCubeUnderTheSkyWithATextLabelOnTop) {
     DrawQuad glyphs;
     glyphs.rect = label;
     glyphs.texture = text;
-    overlayList().quads = {panel, glyphs};
+    // A quad clipped to its left half (a scroll view's edge): its right half must not show.
+    DrawQuad clipped;
+    clipped.rect = {kWidth - 90.f, kHeight - 50.f, 80.f, 40.f};
+    clipped.color = {0.98f, 0.55f, 0.2f, 1.f};
+    clipped.clipped = true;
+    clipped.clip = {kWidth - 90.f, kHeight - 50.f, 40.f, 40.f};
+    overlayList().quads = {panel, glyphs, clipped};
 
     engine().step(1.f / 60.f);
+    // No call of the frame was refused by the driver (an ES-only or desktop-only call would be).
+    EXPECT_EQ(gl::api()->GetError(), static_cast<GLenum>(GL_NO_ERROR));
     PixelImage img;
     ASSERT_TRUE(readBackBuffer(img));
     window.swap();
@@ -183,6 +200,11 @@ TEST_P(WindowDraws, LitCubeUnderTheSkyWithATextLabelOnTop) {
         }
     EXPECT_GT(bright, tw * th / 20) << "text pixels";
     EXPECT_GT(dark, tw * th / 3) << "panel pixels between the letters";
+
+    Rgb inside = at(img, kWidth - 70, kHeight - 30), outside = at(img, kWidth - 30, kHeight - 30);
+    auto isButton = [](Rgb p) { return p.r > 230 && p.g > 110 && p.g < 160 && p.b < 70; };
+    EXPECT_TRUE(isButton(inside)) << inside.r << "," << inside.g << "," << inside.b;
+    EXPECT_FALSE(isButton(outside)) << "drawn past its clip rectangle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, WindowDraws, ::testing::Values(GlProfile::Core33, GlProfile::Es30),
