@@ -1,6 +1,7 @@
 # Object libraries keep every component's self-registration in the final link.
 function(game_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # -Wrestrict: g++ 12 reports false overlaps in std::string concatenation at -O3 (GCC bug 105329).
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
   if(GAME_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -56,7 +56,7 @@ TEST(Profile, CoinBalanceSurvivesTheNextRun) {
 }
 
 int runBinary(const std::string& args) {
-    std::string bin = std::string(std::getenv("GAME_TEST_BIN") ? std::getenv("GAME_TEST_BIN") : ".") + "/game";
+    std::string bin = GAME_BINARY;
     int status = std::system((bin + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
