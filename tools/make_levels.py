@@ -314,9 +314,9 @@ def level_canvas(scene_name, levels):
     menu = "Menu"
     mp = "Canvas/Menu Panel"
     panel_buttons = [
-        button("Resume", rect((0.5, 0.5), (0.5, 0.5), (0, 120), (420, 78)), "Resume",
+        button("Resume", rect((0.5, 0.5), (0.5, 0.5), (0, 115), (420, 74)), "Resume",
                [bind(menu, "MenuUSS", "UnPause")], BUTTON_GREEN),
-        button("Revive", rect((0.5, 0.5), (0.5, 0.5), (0, 120), (420, 78)), "Watch video to revive",
+        button("Revive", rect((0.5, 0.5), (0.5, 0.5), (0, 115), (420, 74)), "Watch video to revive",
                [bind(menu, "MenuUSS", "ReviveAD")], BUTTON_ORANGE, size=26),
         button("Retry", rect((0.5, 0.5), (0.5, 0.5), (-110, 30), (200, 70)), "Retry",
                [bind(menu, "MenuUSS", "Restart")]),
@@ -328,13 +328,13 @@ def level_canvas(scene_name, levels):
                [bind(menu, "MenuUSS", "MenuTo")], size=26),
     ]
     for i in range(5):
-        panel_buttons.append(button(f"Level {i + 1}", rect((0.5, 0.5), (0.5, 0.5), (-168 + i * 84, -140), (72, 60)),
+        panel_buttons.append(button(f"Level {i + 1}", rect((0.5, 0.5), (0.5, 0.5), (-168 + i * 84, -132), (72, 58)),
                                     str(i + 1), [bind(menu, "MenuUSS", f"LevelLoad{i + 1}")], BUTTON_DARK, size=26))
-    panel_buttons.append(button("Quit", rect((0.5, 0.5), (0.5, 0.5), (0, -215), (200, 56)), "Quit",
+    panel_buttons.append(button("Quit", rect((0.5, 0.5), (0.5, 0.5), (0, -196), (200, 52)), "Quit",
                                 [bind(menu, "MenuUSS", "Quit")], [0.75, 0.2, 0.25, 1], size=24))
-    panel = obj("Menu Panel", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, -20), (520, 540)),
+    panel = obj("Menu Panel", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, -60), (520, 480)),
                                      {"type": "Image", "color": PANEL, "cornerRadius": 28}],
-                children=[label("Title", rect((0.5, 1), (0.5, 1), (0, -40), (480, 60)), "Paused", 40, bold=True)]
+                children=[label("Title", rect((0.5, 1), (0.5, 1), (0, -36), (480, 56)), "Menu", 36, bold=True)]
                 + panel_buttons, active=False)
     controls = [
         button("Jetpack Button", rect((0, 0), (0, 0), (120, 110), (190, 150)), "Jetpack",
@@ -356,7 +356,7 @@ def level_canvas(scene_name, levels):
               bold=True, enabled=False),
         label("Level Name", rect((0.5, 1), (0.5, 1), (0, -24), (500, 40)), scene_name.replace("Level", "Level "), 24,
               color=[1, 1, 1, 0.8]),
-        label("Game Over Text", rect((0.5, 0.5), (0.5, 0.5), (0, 300), (900, 130)), "", 52, bold=True,
+        label("Game Over Text", rect((0.5, 0.5), (0.5, 0.5), (0, 250), (900, 110)), "", 44, bold=True,
               color=[1, 0.95, 0.4, 1], enabled=False),
     ]
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}],
@@ -575,16 +575,22 @@ def main_menu():
     ]}
 
 
+LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport"}
+
+
 def level_select(level_names):
     mm = "Menu Manager"
     buttons = []
+    n = len(level_names)
     for i, name in enumerate(level_names):
-        col = i % 3
-        row = i // 3
-        buttons.append(button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (-260 + col * 260, 60 - row * 160),
-                                                       (220, 130)), f"Level {i + 1}",
-                              [bind(mm, "MainMenuManager", "LoadLevelByName", name)],
-                              BUTTON_GREEN if i == 0 else BUTTON, size=38))
+        x = (i - (n - 1) / 2) * 360
+        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, 40), (320, 170)), f"Level {i + 1}",
+                   [bind(mm, "MainMenuManager", "LoadLevelByName", name)], BUTTON_GREEN if i == 0 else BUTTON, size=44)
+        b["children"][0]["components"][0] = rect((0, 0.4), (1, 1), (0, 0), (0, 0))
+        b["children"].append(obj("Blurb", comps=[rect((0, 0.08), (1, 0.42), (0, 0), (0, 0)),
+                                                 {"type": "Label", "text": LEVEL_BLURBS.get(name, ""), "fontSize": 24,
+                                                  "shadow": True}]))
+        buttons.append(b)
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
         label("Title", rect((0.5, 1), (0.5, 1), (0, -80), (900, 100)), "Choose a level", 64, bold=True),
         obj("Balance", comps=[rect((0, 1), (0, 1), (30, -30), (300, 80), pivot=(0, 1)),
