@@ -271,7 +271,7 @@ void BM_BareGlFrame(benchmark::State& state) {
     GLint uVp = gl.GetUniformLocation(mesh, "u_viewProjection"), uDir = gl.GetUniformLocation(mesh, "u_lightDirection"),
           uCol = gl.GetUniformLocation(mesh, "u_lightColor"), uAmb = gl.GetUniformLocation(mesh, "u_ambient"),
           uSky = gl.GetUniformLocation(mesh, "u_skyColor"), uEye = gl.GetUniformLocation(mesh, "u_eye"),
-          uFog = gl.GetUniformLocation(mesh, "u_fog"),
+          uHaze = gl.GetUniformLocation(mesh, "u_haze"),
           uScreen = gl.GetUniformLocation(overlay, "u_screen"), uTex = gl.GetUniformLocation(overlay, "u_texture");
 
     auto t0 = std::chrono::steady_clock::now();
@@ -291,7 +291,7 @@ void BM_BareGlFrame(benchmark::State& state) {
         gl.Uniform1f(uAmb, light.ambient);
         gl.Uniform3f(uSky, sky.r, sky.g, sky.b);
         gl.Uniform3f(uEye, eye.x, eye.y, eye.z);
-        gl.Uniform2f(uFog, hazeStart, 1.f / (hazeEnd - hazeStart));
+        gl.Uniform2f(uHaze, hazeStart, 1.f / (hazeEnd - hazeStart));
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(gl::InstanceData)), instances.data(),
                       GL_STREAM_DRAW);

@@ -81,18 +81,18 @@ CacheEntry decode(const std::string& rel) {
         return entry;
     }
 
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1, &wavFormat, &data, &length)) {
         entry.error = std::string("not a readable WAV file (") + SDL_GetError() + ")";
         return entry;
     }
     // To signed 16-bit in the machine's byte order, at most two channels, at the file's own rate.
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(wavFormat.channels, 2);
     SDL_AudioCVT cvt{};
-    const int need = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                       static_cast<Uint8>(channels), spec.freq);
+    const int need = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                                       static_cast<Uint8>(channels), wavFormat.freq);
     if (need < 0) {
         entry.error = std::string("unsupported WAV format (") + SDL_GetError() + ")";
         SDL_FreeWAV(data);
@@ -113,7 +113,7 @@ CacheEntry decode(const std::string& rel) {
     }
     std::vector<int16_t> samples(outBytes / sizeof(int16_t));
     std::copy_n(buffer.data(), samples.size() * sizeof(int16_t), reinterpret_cast<Uint8*>(samples.data()));
-    entry.clip = std::make_shared<const AudioClip>(rel, std::move(samples), channels, spec.freq);
+    entry.clip = std::make_shared<const AudioClip>(rel, std::move(samples), channels, wavFormat.freq);
     return entry;
 }
 

@@ -51,7 +51,7 @@ struct GlRenderer::State {
     unsigned long long context = 0;  // gl::contextGeneration() when made
     GLuint meshProgram = 0, lineProgram = 0, overlayProgram = 0;
     GLint meshViewProjection = -1, meshLightDirection = -1, meshLightColor = -1, meshAmbient = -1, meshSky = -1,
-          meshEye = -1, meshFog = -1;
+          meshEye = -1, meshHaze = -1;
     GLint lineViewProjection = -1;
     GLint overlayScreen = -1, overlayTexture = -1;
     std::array<gl::GlMesh, kBuckets> meshes;  // by bucketOf(kind, level); boxes and planes have level 0 only
@@ -102,7 +102,7 @@ bool GlRenderer::start() {
     s->meshAmbient = gl.GetUniformLocation(s->meshProgram, "u_ambient");
     s->meshSky = gl.GetUniformLocation(s->meshProgram, "u_skyColor");
     s->meshEye = gl.GetUniformLocation(s->meshProgram, "u_eye");
-    s->meshFog = gl.GetUniformLocation(s->meshProgram, "u_fog");
+    s->meshHaze = gl.GetUniformLocation(s->meshProgram, "u_haze");
     s->lineViewProjection = gl.GetUniformLocation(s->lineProgram, "u_viewProjection");
     s->overlayScreen = gl.GetUniformLocation(s->overlayProgram, "u_screen");
     s->overlayTexture = gl.GetUniformLocation(s->overlayProgram, "u_texture");
@@ -191,9 +191,9 @@ void GlRenderer::drawMeshes(const RenderFrame& frame) {
     const gl::Api& gl = *s.gl;
     if (frame.meshes.empty()) return;
 
-    // Solid shapes grouped by kind and detail (a counting sort keeps creation order inside a bucket),
-    // then the see-through ones farthest first.
-    // Shapes wholly out of the picture are skipped before the GPU shades their vertices.
+    // Shapes wholly out of the picture are skipped before the GPU shades their vertices. Solid ones are
+    // grouped by kind and detail (a counting sort keeps creation order inside a bucket), the
+    // see-through ones follow, farthest first.
     const Mat4 viewProjection = frame.projection * frame.view;
     const Frustum frustum(viewProjection);
     const float focalPx = focalLengthPx(frame.projection, frame.viewport.y);
@@ -243,7 +243,7 @@ void GlRenderer::drawMeshes(const RenderFrame& frame) {
     gl.Uniform1f(s.meshAmbient, frame.light.ambient);
     gl.Uniform3f(s.meshSky, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
     gl.Uniform3f(s.meshEye, frame.eye.x, frame.eye.y, frame.eye.z);
-    gl.Uniform2f(s.meshFog, frame.hazeStart, 1.f / std::max(frame.hazeEnd - frame.hazeStart, 1e-3f));
+    gl.Uniform2f(s.meshHaze, frame.hazeStart, 1.f / std::max(frame.hazeEnd - frame.hazeStart, 1e-3f));
 
     // Our triangles wind counter-clockwise about their outward normal in a right-handed sense, and
     // the camera maps x right, y up, z into the picture, so front faces turn clockwise on screen.

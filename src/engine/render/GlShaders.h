@@ -58,7 +58,7 @@ uniform vec3 u_lightColor;
 uniform float u_ambient;
 uniform vec3 u_skyColor;
 uniform vec3 u_eye;
-uniform vec2 u_fog;  // distance where haze starts, 1 / distance over which it reaches the sky colour
+uniform vec2 u_haze;  // distance where haze starts, 1 / distance over which it reaches the sky colour
 layout(location = 0) out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -70,8 +70,8 @@ void main() {
     float bounce = 0.6 * max(-dot(n, toLight), 0.0);
     vec3 ambient = u_ambient * (mix(ground, sky, n.y * 0.5 + 0.5) + bounce * u_lightColor);
     vec3 eyeOffset = u_eye - v_worldPos;
-    float distance = length(eyeOffset);
-    vec3 toEye = eyeOffset / max(distance, 1e-4);
+    float eyeDistance = length(eyeOffset);
+    vec3 toEye = eyeOffset / max(eyeDistance, 1e-4);
     // A soft highlight, (n·h)^40 by squaring: pow() is slow on software rasterisers and old phones.
     float h = max(dot(n, normalize(toLight + toEye)), 0.0);
     float h8 = h * h;
@@ -82,7 +82,7 @@ void main() {
     float highlight = diffuse > 0.0 ? h32 * h8 * 0.22 : 0.0;
     vec3 lit = v_color.rgb * (ambient + diffuse * u_lightColor) + highlight * u_lightColor;
     // Far away things fade into the sky, so the ground's far edge meets it without a seam.
-    float haze = clamp((distance - u_fog.x) * u_fog.y, 0.0, 1.0);
+    float haze = clamp((eyeDistance - u_haze.x) * u_haze.y, 0.0, 1.0);
     o_color = vec4(mix(lit, u_skyColor, haze), v_color.a);
 }
 )";

@@ -45,8 +45,8 @@ json play(const fs::path& file, const std::string& prefs) {
     o.headless = true;
     o.scene = replay.scene();
     o.prefs = prefs;
-    json spec = json::parse(std::ifstream(file), nullptr, true, true);
-    o.ads = spec.value("ads", "");
+    json replayFile = json::parse(std::ifstream(file), nullptr, true, true);
+    o.ads = replayFile.value("ads", "");
     EXPECT_TRUE(startGame(o, error)) << error;
     int frames = replay.frames() > 0 ? replay.frames() : static_cast<int>(replay.lastFrame()) + 1;
     for (int i = 0; i < frames; ++i) headlessFrame(o, &replay);

@@ -129,24 +129,24 @@ inline void setMainCamera(GameSceneManager& gsm, Camera* camera) {
 
 // Fills `s` with a level. In the running start scene each component's moments come as it is added,
 // so the holder must come first there; a loaded scene may list it anywhere.
-inline Level buildLevel(Scene& s, const LevelSpec& spec = {}) {
+inline Level buildLevel(Scene& s, const LevelSpec& setup = {}) {
     Level L;
     auto makeHolder = [&] {
         SceneObject& holder = s.createObject("GameMaster");
         holder.setTag("Danger");
         L.holder = holder.addComponent<GameMaster>();
-        L.holder->lastCheckpointPos3D = spec.holderCheckpoint3D;
-        L.holder->lastCheckpointPos = spec.holderCheckpoint2D;
+        L.holder->lastCheckpointPos3D = setup.holderCheckpoint3D;
+        L.holder->lastCheckpointPos = setup.holderCheckpoint2D;
     };
-    if (!spec.holderLast) makeHolder();
+    if (!setup.holderLast) makeHolder();
 
     SceneObject& avatar = s.createObject("Player");
     avatar.setTag("Player");
-    avatar.setPosition(spec.avatarAt);
+    avatar.setPosition(setup.avatarAt);
     L.avatar = &avatar;
     L.body = avatar.addComponent<RigidBody>();
-    L.body->mass = spec.mass;
-    L.body->useGravity = spec.avatarGravity;
+    L.body->mass = setup.mass;
+    L.body->useGravity = setup.avatarGravity;
     L.body->freezeRotation = true;
     avatar.addComponent<SphereCollider>()->radius = 0.5f;
     L.player = avatar.addComponent<PlayerController>();
@@ -165,7 +165,7 @@ inline Level buildLevel(Scene& s, const LevelSpec& spec = {}) {
 
     SceneObject& orb = s.createObject("Orb");
     orb.setTag("Orb");
-    orb.setPosition(spec.orbAt);
+    orb.setPosition(setup.orbAt);
     auto* orbCollider = orb.addComponent<SphereCollider>();
     orbCollider->radius = 1.f;
     orbCollider->isTrigger = true;
@@ -174,11 +174,11 @@ inline Level buildLevel(Scene& s, const LevelSpec& spec = {}) {
 
     SceneObject& balls = s.createObject("Balls");
     L.ballContainer = &balls;
-    for (int i = 0; i < spec.balls; ++i) addBall(s, &balls, Vec3(10.f + 2.f * static_cast<float>(i), 0.f, 30.f));
-    if (spec.inactiveBalls > 0) {
+    for (int i = 0; i < setup.balls; ++i) addBall(s, &balls, Vec3(10.f + 2.f * static_cast<float>(i), 0.f, 30.f));
+    if (setup.inactiveBalls > 0) {
         SceneObject& parked = s.createObject("Parked", &balls);
         parked.setActive(false);
-        for (int i = 0; i < spec.inactiveBalls; ++i) addBall(s, &parked, Vec3(-10.f - 2.f * static_cast<float>(i), 0.f, 30.f));
+        for (int i = 0; i < setup.inactiveBalls; ++i) addBall(s, &parked, Vec3(-10.f - 2.f * static_cast<float>(i), 0.f, 30.f));
     }
 
     SceneObject& gm = s.createObject("GameSceneManager");
@@ -202,7 +202,7 @@ inline Level buildLevel(Scene& s, const LevelSpec& spec = {}) {
     L.menu->PauseButton = L.pauseButton->ref();
     L.menu->ResumeButton = L.resumeButton->ref();
     L.menu->ADButton = L.adButton->ref();
-    if (spec.holderLast) makeHolder();
+    if (setup.holderLast) makeHolder();
     return L;
 }
 
@@ -239,7 +239,7 @@ protected:
         physics();  // the service joins the frame before any body exists
     }
     // A level in the empty start scene (its moments run as each component is added).
-    Level level(const LevelSpec& spec = {}) { return buildLevel(activeScene(), spec); }
+    Level level(const LevelSpec& setup = {}) { return buildLevel(activeScene(), setup); }
     // A build order whose scenes are levels (or other fills), loaded the way the game loads them.
     TestScenes& scenes() {
         if (!m_scenes) {
@@ -248,8 +248,8 @@ protected:
         }
         return *m_scenes;
     }
-    void addLevel(const std::string& name, LevelSpec spec = {}) {
-        scenes().add(name, [spec](Scene& s) { buildLevel(s, spec); });
+    void addLevel(const std::string& name, LevelSpec setup = {}) {
+        scenes().add(name, [setup](Scene& s) { buildLevel(s, setup); });
     }
     void steps(int n, float dt = kStep) { engine().runFrames(n, dt); }
     // A trigger sphere with nothing else on it, at `at`.
