@@ -232,7 +232,7 @@ void BM_BareGlFrame(benchmark::State& state) {
         count[b] = byBucket[b].size();
         instances.insert(instances.end(), byBucket[b].begin(), byBucket[b].end());
     }
-    Vec3 eye = cam->object().position();
+    const Vec3 half = gl::highlightHalfVector(light.direction, drawn.viewForward);
     const RenderFrame& drawn = engine().getOrAddSystem<RenderSystem>().lastFrame();
     const SceneLight light = drawn.light;
     const float hazeStart = drawn.hazeStart, hazeEnd = drawn.hazeEnd;
@@ -270,7 +270,7 @@ void BM_BareGlFrame(benchmark::State& state) {
     gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<const void*>(offsetof(V, c)));
     GLint uVp = gl.GetUniformLocation(mesh, "u_viewProjection"), uDir = gl.GetUniformLocation(mesh, "u_lightDirection"),
           uCol = gl.GetUniformLocation(mesh, "u_lightColor"), uAmb = gl.GetUniformLocation(mesh, "u_ambient"),
-          uSky = gl.GetUniformLocation(mesh, "u_skyColor"), uEye = gl.GetUniformLocation(mesh, "u_eye"),
+          uSky = gl.GetUniformLocation(mesh, "u_skyColor"), uHalf = gl.GetUniformLocation(mesh, "u_halfVector"),
           uHaze = gl.GetUniformLocation(mesh, "u_haze"),
           uScreen = gl.GetUniformLocation(overlay, "u_screen"), uTex = gl.GetUniformLocation(overlay, "u_texture");
 
@@ -290,7 +290,7 @@ void BM_BareGlFrame(benchmark::State& state) {
         gl.Uniform3f(uCol, light.color.r, light.color.g, light.color.b);
         gl.Uniform1f(uAmb, light.ambient);
         gl.Uniform3f(uSky, sky.r, sky.g, sky.b);
-        gl.Uniform3f(uEye, eye.x, eye.y, eye.z);
+        gl.Uniform3f(uHalf, half.x, half.y, half.z);
         gl.Uniform2f(uHaze, hazeStart, 1.f / (hazeEnd - hazeStart));
         gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(gl::InstanceData)), instances.data(),

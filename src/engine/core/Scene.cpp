@@ -62,19 +62,14 @@ SceneObject& Scene::copyTree(const SceneObject& src, SceneObject* parent, RefRem
 }
 
 SceneObject& Scene::instantiate(const Template& tpl, SceneObject* parent) {
-    RefRemap remap;
-    std::vector<Component*> made;
-    SceneObject& root = copyTree(tpl.root(), nullptr, remap, made);
-    for (Component* c : made)
-        for (const FieldInfo* f : c->type().allFields())
-            if (f->remap) f->remap(*c, remap);
-    if (parent) root.setParent(parent, false);
-    if (!m_building) engine().dispatchCreate(made);
-    return root;
+    return instantiateAt(tpl, parent, nullptr, nullptr);
 }
 
 SceneObject& Scene::instantiate(const Template& tpl, Vec3 position, Quat rotation, SceneObject* parent) {
-    // Place first, then create, so onCreate already sees the final pose.
+    return instantiateAt(tpl, parent, &position, &rotation);
+}
+
+SceneObject& Scene::instantiateAt(const Template& tpl, SceneObject* parent, const Vec3* position, const Quat* rotation) {
     RefRemap remap;
     std::vector<Component*> made;
     SceneObject& root = copyTree(tpl.root(), nullptr, remap, made);
@@ -82,8 +77,9 @@ SceneObject& Scene::instantiate(const Template& tpl, Vec3 position, Quat rotatio
         for (const FieldInfo* f : c->type().allFields())
             if (f->remap) f->remap(*c, remap);
     if (parent) root.setParent(parent, false);
-    root.setPosition(position);
-    root.setRotation(rotation);
+    // Placed before the components are created, so onCreate already sees the final pose.
+    if (position) root.setPosition(*position);
+    if (rotation) root.setRotation(*rotation);
     if (!m_building) engine().dispatchCreate(made);
     return root;
 }

@@ -54,6 +54,7 @@ private:
     void indexComponent(Component& c);
     void unindexComponent(Component& c);
     const std::vector<Component*>* componentsOfType(const TypeInfo& t) const;
+    SceneObject& instantiateAt(const Template& tpl, SceneObject* parent, const Vec3* position, const Quat* rotation);
     SceneObject& copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap,
                           std::vector<Component*>& made);
 

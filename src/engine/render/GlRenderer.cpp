@@ -51,7 +51,7 @@ struct GlRenderer::State {
     unsigned long long context = 0;  // gl::contextGeneration() when made
     GLuint meshProgram = 0, lineProgram = 0, overlayProgram = 0;
     GLint meshViewProjection = -1, meshLightDirection = -1, meshLightColor = -1, meshAmbient = -1, meshSky = -1,
-          meshEye = -1, meshHaze = -1;
+          meshHalfVector = -1, meshHaze = -1;
     GLint lineViewProjection = -1;
     GLint overlayScreen = -1, overlayTexture = -1;
     std::array<gl::GlMesh, kBuckets> meshes;  // by bucketOf(kind, level); boxes and planes have level 0 only
@@ -101,7 +101,7 @@ bool GlRenderer::start() {
     s->meshLightColor = gl.GetUniformLocation(s->meshProgram, "u_lightColor");
     s->meshAmbient = gl.GetUniformLocation(s->meshProgram, "u_ambient");
     s->meshSky = gl.GetUniformLocation(s->meshProgram, "u_skyColor");
-    s->meshEye = gl.GetUniformLocation(s->meshProgram, "u_eye");
+    s->meshHalfVector = gl.GetUniformLocation(s->meshProgram, "u_halfVector");
     s->meshHaze = gl.GetUniformLocation(s->meshProgram, "u_haze");
     s->lineViewProjection = gl.GetUniformLocation(s->lineProgram, "u_viewProjection");
     s->overlayScreen = gl.GetUniformLocation(s->overlayProgram, "u_screen");
@@ -242,7 +242,8 @@ void GlRenderer::drawMeshes(const RenderFrame& frame) {
     gl.Uniform3f(s.meshLightColor, frame.light.color.r, frame.light.color.g, frame.light.color.b);
     gl.Uniform1f(s.meshAmbient, frame.light.ambient);
     gl.Uniform3f(s.meshSky, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
-    gl.Uniform3f(s.meshEye, frame.eye.x, frame.eye.y, frame.eye.z);
+    Vec3 half = gl::highlightHalfVector(frame.light.direction, frame.viewForward);
+    gl.Uniform3f(s.meshHalfVector, half.x, half.y, half.z);
     gl.Uniform2f(s.meshHaze, frame.hazeStart, 1.f / std::max(frame.hazeEnd - frame.hazeStart, 1e-3f));
 
     // Our triangles wind counter-clockwise about their outward normal in a right-handed sense, and

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/math/Types.h"
 #include "engine/render/GlProfile.h"
 
 namespace eng::gl {
@@ -18,10 +19,16 @@ inline std::string shaderSource(GlProfile profile, Stage stage, const char* body
     return prefix + body;
 }
 
+// The mesh shader's u_halfVector: halfway between the way to the sun and the way back to a far viewer.
+inline Vec3 highlightHalfVector(Vec3 lightDirection, Vec3 viewForward) {
+    Vec3 h = -lightDirection - viewForward;
+    return glm::dot(h, h) > 1e-12f ? glm::normalize(h) : Vec3(0.f, 1.f, 0.f);
+}
+
 // Attribute slots shared by the mesh shader's users (the renderer and the benchmark's bare loop).
 enum MeshAttrib { kPosition = 0, kNormal = 1, kModel0 = 2, kColor = 6 };
 
-// Shapes, one draw per shape kind: per-instance model matrix (four columns) and colour.
+// Shapes, one draw per shape kind and detail: per-instance model matrix (four columns) and colour.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -32,33 +39,34 @@ layout(location = 5) in vec4 a_model3;
 layout(location = 6) in vec4 a_color;
 uniform mat4 u_viewProjection;
 out vec3 v_normal;
-out vec3 v_worldPos;
+out float v_depth;      // distance along the view (units): exact under perspective-correct interpolation
 flat out vec4 v_color;  // one colour per copy: flat saves the rasteriser interpolating it
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    vec4 world = model * vec4(a_position, 1.0);
     // For rotation times scale (no shear) the inverse transpose is the matrix itself after dividing
     // the normal by each axis' squared scale: no per-vertex matrix inverse.
     mat3 m = mat3(model);
     vec3 scaleSq = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
     v_normal = m * (a_normal / scaleSq);
-    v_worldPos = world.xyz;
     v_color = a_color;
-    gl_Position = u_viewProjection * world;
+    gl_Position = u_viewProjection * (model * vec4(a_position, 1.0));
+    v_depth = gl_Position.w;  // the projection puts the view distance in w
 }
 )";
 
 // One sun (diffuse, a soft highlight) over a sky-and-ground ambient, hazing into the sky far away.
+// The highlight takes the viewer as far away (one half vector per frame), which a soft highlight on
+// small shapes does not betray, and it saves the rasteriser a position per pixel.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_normal;
-in vec3 v_worldPos;
+in float v_depth;
 flat in vec4 v_color;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform float u_ambient;
 uniform vec3 u_skyColor;
-uniform vec3 u_eye;
-uniform vec2 u_haze;  // distance where haze starts, 1 / distance over which it reaches the sky colour
+uniform vec3 u_halfVector;  // between the sun and the viewer, unit
+uniform vec2 u_haze;        // distance where haze starts, 1 / distance over which it reaches the sky colour
 layout(location = 0) out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -69,11 +77,8 @@ void main() {
     // Sides turned away from the sun get a little of its light back, as from the ground and walls.
     float bounce = 0.6 * max(-dot(n, toLight), 0.0);
     vec3 ambient = u_ambient * (mix(ground, sky, n.y * 0.5 + 0.5) + bounce * u_lightColor);
-    vec3 eyeOffset = u_eye - v_worldPos;
-    float eyeDistance = length(eyeOffset);
-    vec3 toEye = eyeOffset / max(eyeDistance, 1e-4);
-    // A soft highlight, (n·h)^40 by squaring: pow() is slow on software rasterisers and old phones.
-    float h = max(dot(n, normalize(toLight + toEye)), 0.0);
+    // (n·h)^40 by squaring: pow() is slow on software rasterisers and old phones.
+    float h = max(dot(n, u_halfVector), 0.0);
     float h8 = h * h;
     h8 *= h8;
     h8 *= h8;
@@ -82,7 +87,7 @@ void main() {
     float highlight = diffuse > 0.0 ? h32 * h8 * 0.22 : 0.0;
     vec3 lit = v_color.rgb * (ambient + diffuse * u_lightColor) + highlight * u_lightColor;
     // Far away things fade into the sky, so the ground's far edge meets it without a seam.
-    float haze = clamp((eyeDistance - u_haze.x) * u_haze.y, 0.0, 1.0);
+    float haze = clamp((v_depth - u_haze.x) * u_haze.y, 0.0, 1.0);
     o_color = vec4(mix(lit, u_skyColor, haze), v_color.a);
 }
 )";

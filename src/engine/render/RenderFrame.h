@@ -34,6 +34,7 @@ struct RenderFrame {
     Mat4 view{1.f};
     Mat4 projection{1.f};
     Vec3 eye{0.f};                 // camera position, world space
+    Vec3 viewForward{0.f, 0.f, 1.f};  // the camera's forward, world space, unit
     Vec4 clearColor{0.08f, 0.09f, 0.12f, 1.f};
     float hazeStart = 150.f;  // units from the eye where shapes start fading into clearColor
     float hazeEnd = 500.f;    // fully faded

@@ -43,6 +43,7 @@ void RenderSystem::gather() {
     m_frame.view = camera->viewMatrix();
     m_frame.projection = camera->projectionMatrix(m_frame.viewport.x / std::max(m_frame.viewport.y, 1.f));
     m_frame.eye = camera->object().position();
+    m_frame.viewForward = glm::normalize(camera->object().forward());
     m_frame.clearColor = camera->backgroundColor;
     m_frame.hazeEnd = std::max(camera->farClip, camera->nearClip + 1e-3f);
     m_frame.hazeStart = camera->nearClip + (m_frame.hazeEnd - camera->nearClip) * kHazeStartShare;
