@@ -232,10 +232,10 @@ void BM_BareGlFrame(benchmark::State& state) {
         count[b] = byBucket[b].size();
         instances.insert(instances.end(), byBucket[b].begin(), byBucket[b].end());
     }
-    const Vec3 half = gl::highlightHalfVector(light.direction, drawn.viewForward);
     const RenderFrame& drawn = engine().getOrAddSystem<RenderSystem>().lastFrame();
     const SceneLight light = drawn.light;
     const float hazeStart = drawn.hazeStart, hazeEnd = drawn.hazeEnd;
+    const Vec3 half = gl::highlightHalfVector(light.direction, drawn.viewForward);
     Vec4 sky = cam->backgroundColor;
 
     struct V {

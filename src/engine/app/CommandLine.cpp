@@ -27,6 +27,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& message) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         message = app.help();
+        o.helpShown = true;
         return false;
     } catch (const CLI::ParseError& e) {
         message = e.what();

@@ -22,6 +22,7 @@ struct Options {
     bool fullscreen = false;
     bool gles = false;        // an OpenGL ES 3.0 context (as on phones)
     bool verbose = false;     // echo the debug log
+    bool helpShown = false;   // --help: the text is in the message, exit status 0
 };
 
 // Parses argv; on bad arguments returns false with a message (exit status 2).

@@ -191,7 +191,11 @@ bool startGame(const Options& o, std::string& error) {
 int runGame(int argc, char** argv) {
     Options o;
     std::string message;
-    if (!parseCommandLine(argc, argv, o, message)) return fail(message);
+    if (!parseCommandLine(argc, argv, o, message)) {
+        if (!o.helpShown) return fail(message);
+        std::printf("%s", message.c_str());
+        return 0;
+    }
     if (!o.screenshot.empty()) o.headless = false;
 
     std::unique_ptr<Replay> replay;

@@ -77,6 +77,7 @@ TEST(CommandLine, ExitStatusTellsCleanRunsFromBadInput) {
         {"--headless --ads sometimes" + p, 2},
         {"--headless --replay " + bad.string() + p, 2},
         {"--no-such-option", 2},
+        {"--help", 0},
     };
     for (auto& c : cases) EXPECT_EQ(runBinary(c.args), c.status) << c.args;
     fs::remove(prefs);
