@@ -361,6 +361,10 @@ int main(int argc, char** argv) {
     window.setVsync(false);
     g_window = &window;
     std::printf("context: %s\n", window.contextDescription().c_str());
+#ifndef NDEBUG
+    std::printf("bench_render: built without optimisation; the engine side is several times slower than in a "
+                "Release build (cmake --preset release)\n");
+#endif
     buildScene();
     engine().step(1.f / 60.f);  // warm up: shaders compiled, buffers sized
     frameDone();

@@ -21,6 +21,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiRect.h"
@@ -135,6 +136,8 @@ int runWindow(const Options& o, Replay* replay) {
         if (o.screenshot.empty() && o.frames > 0 && rendered >= o.frames) break;
     }
     if (!o.record.empty() && !recorder.save(o.record, error)) engine().log().error(error);
+    // The renderer frees its GPU objects while the window's context still exists.
+    render.setBackend(std::make_unique<NullRenderer>());
     return 0;
 }
 
