@@ -469,8 +469,10 @@ def level2(levels):
     t.flat(24)
     # A wall to fly over with the jetpack.
     jet_wall = wall("Jetpack Wall", t.at(-14), 4.5)
-    for i in range(3):
-        coins.append(coin(f"Coin {i + 5}", t.at(-14, 5.6 + i * 1.3)))
+    # An arc of coins along a good jetpack flight over the wall.
+    wall_x = t.x - 14
+    for i, (dx, h) in enumerate([(-3.2, 7.9), (-1.7, 9.5), (-0.3, 10.8), (1.2, 11.3), (2.7, 11.4)]):
+        coins.append(coin(f"Coin {i + 5}", [wall_x + dx, t.surface(wall_x) + h, 0]))
     checkpoint_a = checkpoint("Checkpoint", t.at(-4))
     # The gravity tunnel: a ceiling over a pit of spikes.
     tunnel_start = t.x
@@ -491,7 +493,7 @@ def level2(levels):
                   tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
     for i in range(5):
         cx = tunnel_start + 10 + i * 2.2
-        coins.append(coin(f"Coin {i + 8}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
+        coins.append(coin(f"Coin {i + 10}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
     t.slope(8, 1.2)
     keys = [key("Key", t.at(-3))]
     # Teleport over a wall too high to fly.
