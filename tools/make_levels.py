@@ -418,7 +418,7 @@ def level1(levels):
     t.slope(22, 2.3)                  # a gentle run down with a coin trail
     for i in range(5):
         x = s0 + 4 + i * 1.6
-        coins.append(coin(f"Coin {i + 1}", [x, -2.3 * (x - s0) / 22 + 0.9, 0]))
+        coins.append(coin(f"Coin {i + 1}", [x, t.surface(x) + 0.9, 0]))
     hazards = []
     t.flat(26)                        # spikes to jump
     hazards.append(spike("Spikes", t.at(-19)))
@@ -464,7 +464,7 @@ def level2(levels):
     t.slope(20, 2.0)
     for i in range(4):
         x = s0 + 5 + i * 1.6
-        coins.append(coin(f"Coin {i + 1}", [x, -2.0 * (x - s0) / 20 + 0.9, 0]))
+        coins.append(coin(f"Coin {i + 1}", [x, t.surface(x) + 0.9, 0]))
     hazards = []
     t.flat(24)
     # A wall to fly over with the jetpack.
@@ -529,6 +529,82 @@ def level2(levels):
     return level_frame("Level2", [-3, 0.4, 0], pieces, levels)
 
 
+def level3(levels):
+    """The gauntlet: everything from the first two levels, closer together."""
+    t = Track()
+    t.slope(11, 1.9)
+    coins = []
+    s0 = t.x
+    t.slope(20, 2.4)
+    for i in range(5):
+        x = s0 + 4 + i * 1.6
+        coins.append(coin(f"Coin {i + 1}", [x, t.surface(x) + 0.9, 0]))
+    hazards = []
+    t.flat(30)
+    hazards.append(spike("Spikes", t.at(-24)))
+    hazards.append(spike("Spikes 2", t.at(-12), count=4))
+    checkpoint_a = checkpoint("Checkpoint", t.at(-6))
+    t.slope(12, 1.4)
+    keys = [key("Key", t.at(-5))]
+    t.flat(22)
+    doors = [door("Door", t.at(-19))]
+    jet_wall = wall("Jetpack Wall", t.at(-6), 4.2)
+    wall_x = t.x - 6
+    for i, (dx, h) in enumerate([(-3.0, 6.5), (-1.5, 8.0), (0.0, 9.0), (1.5, 9.4)]):
+        coins.append(coin(f"Coin {i + 6}", [wall_x + dx, t.surface(wall_x) + h, 0]))
+    t.flat(14)
+    checkpoint_b = checkpoint("Checkpoint 2", t.at(-4))
+    tunnel_start = t.x
+    t.flat(7)
+    pit_floor_y = t.y - 3
+    pit = [obj("Pit Floor", [t.x + 5, pit_floor_y - 0.5, 0], None, [10, 1, DEPTH], tag="Ground",
+               comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)])]
+    for i in range(3):
+        hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + 1.8 + i * 3.2, pit_floor_y, 0], count=5))
+    t.x += 10
+    t.flat(9)
+    ceiling_lo = t.y + 2.6
+    length = t.x - tunnel_start
+    rise = 1.2
+    ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_lo + rise / 2 + 0.5, 0],
+                  [0, 0, math.degrees(math.atan2(rise, length))], [math.hypot(length, rise), 1, DEPTH],
+                  tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
+    for i in range(4):
+        cx = tunnel_start + 8 + i * 2.2
+        coins.append(coin(f"Coin {i + 10}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
+    t.slope(10, 1.4)
+    keys.append(key("Key 2", t.at(-4)))
+    t.slope(10, 1.0)
+    tele = teleport("Teleport", t.at(-4))
+    high = wall("High Wall", t.at(0), 14)
+    t.slope(14, 1.5)
+    exit_obj = teleport_exit(t.at(-11))
+    pad = push_pad("Push Pad", t.at(-3))
+    t.flat(14)
+    pad_wall = wall("Pad Wall", t.at(-11), 3.2)
+    doors.append(door("Door 2", t.at(-4)))
+    balls_at = []
+    t.flat(12)
+    balls_at.append(t.at(-2))
+    t.slope(14, 1.4)
+    t.flat(10)
+    balls_at.append(t.at(-4))
+    t.slope(12, 1.4)
+    t.flat(3)
+    pit_end = orb_pit(t, width=4.5)
+    t.flat(16)
+    fin = finish(t.at(-8))
+    end = wall("End Wall", t.at(0), 6)
+    pieces = t.objects + pit + pit_end + [ceiling, jet_wall, high, pad_wall,
+                                          obj("Coins", children=coins), obj("Hazards", children=hazards),
+                                          obj("Keys", children=keys), obj("Doors", children=doors),
+                                          checkpoint_a, checkpoint_b, tele, exit_obj, pad,
+                                          obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
+                                          obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
+                                          fin, end, scenery(t, 3)]
+    return level_frame("Level3", [-3, 0.4, 0], pieces, levels)
+
+
 # ----------------------------------------------------------------------------------------------
 # menus
 
@@ -577,7 +653,7 @@ def main_menu():
     ]}
 
 
-LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport"}
+LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet"}
 
 
 def level_select(level_names):
@@ -585,8 +661,8 @@ def level_select(level_names):
     buttons = []
     n = len(level_names)
     for i, name in enumerate(level_names):
-        x = (i - (n - 1) / 2) * 360
-        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, 40), (320, 170)), f"Level {i + 1}",
+        x = (i - (n - 1) / 2) * 340
+        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, 40), (310, 170)), f"Level {i + 1}",
                    [bind(mm, "MainMenuManager", "LoadLevelByName", name)], BUTTON_GREEN if i == 0 else BUTTON, size=44)
         b["children"][0]["components"][0] = rect((0, 0.4), (1, 1), (0, 0), (0, 0))
         b["children"].append(obj("Blurb", comps=[rect((0, 0.08), (1, 0.42), (0, 0), (0, 0)),
@@ -624,7 +700,7 @@ def write(path, data):
 
 
 def main():
-    levels = ["Level1", "Level2"]
+    levels = ["Level1", "Level2", "Level3"]
     # The in-level menu's five named levels point at real scenes; the same scene repeats until more exist.
     named = [levels[i % len(levels)] for i in range(5)]
     write("build.json", {"scenes": ["MainMenu", "LevelSelect"] + levels})
@@ -632,6 +708,7 @@ def main():
     write("scenes/LevelSelect.json", level_select(levels))
     write("scenes/Level1.json", level1(named))
     write("scenes/Level2.json", level2(named))
+    write("scenes/Level3.json", level3(named))
     write("templates/DustCloud.json", dust_cloud())
 
 
