@@ -626,7 +626,7 @@ def menu_background():
 def main_menu():
     mm = "Menu Manager"
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
-        label("Title", rect((0.5, 1), (0.5, 1), (0, -95), (900, 120)), "ORB RUNNER", 88, bold=True,
+        label("Title", rect((0.5, 1), (0.5, 1), (0, -95), (900, 120)), "ORB RUNNER", 76, bold=True,
               color=[1, 0.93, 0.35, 1]),
         label("Tagline", rect((0.5, 1), (0.5, 1), (0, -170), (900, 50)), "Roll, jump, fly and flip gravity", 30),
         obj("Balance", comps=[rect((0, 1), (0, 1), (30, -30), (300, 80), pivot=(0, 1)),
