@@ -410,6 +410,48 @@ def scenery(track, seed):
     return obj("Scenery", children=out)
 
 
+def gravity_tunnel(t, coins, hazards, lead, pit_length, spikes, spike_from, spike_step, tail, rise, coin_count,
+                   coin_from, first_coin):
+    """A ceiling over a pit of spikes, crossed upside down. The ceiling rises along the tunnel, so a ball
+    rolling on it with gravity flipped gathers speed. Returns the pit floor and the ceiling."""
+    tunnel_start = t.x
+    t.flat(lead)
+    pit_floor_y = t.y - 3
+    pit = [obj("Pit Floor", [t.x + pit_length / 2, pit_floor_y - 0.5, 0], None, [pit_length, 1, DEPTH], tag="Ground",
+               comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)])]
+    for i in range(spikes):
+        hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + spike_from + i * spike_step, pit_floor_y, 0], count=5))
+    t.x += pit_length
+    t.flat(tail)
+    ceiling_lo = t.y + 2.6
+    length = t.x - tunnel_start
+    ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_lo + rise / 2 + 0.5, 0],
+                  [0, 0, math.degrees(math.atan2(rise, length))], [math.hypot(length, rise), 1, DEPTH],
+                  tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
+    for i in range(coin_count):
+        cx = tunnel_start + coin_from + i * 2.2
+        coins.append(coin(f"Coin {i + first_coin}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
+    return pit, ceiling
+
+
+def sheltered_ball_run(t):
+    """The end of a level with gravity flips: two balls under shelters to push down into the orb pit, then the
+    finish line and the end wall. Returns the pieces."""
+    balls_at = []
+    t.flat(12)
+    balls_at.append(t.at(-2))
+    t.slope(14, 1.4)
+    t.flat(10)
+    balls_at.append(t.at(-4))
+    t.slope(12, 1.4)
+    t.flat(3)
+    pit = orb_pit(t, width=4.5)
+    t.flat(16)
+    return pit + [obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
+                  obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
+                  finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
+
+
 def level1(levels):
     t = Track()
     t.slope(11, 1.9)                  # the start: a slope gets the ball rolling
@@ -475,25 +517,8 @@ def level2(levels):
         coins.append(coin(f"Coin {i + 5}", [wall_x + dx, t.surface(wall_x) + h, 0]))
     checkpoint_a = checkpoint("Checkpoint", t.at(-4))
     # The gravity tunnel: a ceiling over a pit of spikes.
-    tunnel_start = t.x
-    t.flat(8)
-    pit_floor_y = t.y - 3
-    pit = [obj("Pit Floor", [t.x + 7, pit_floor_y - 0.5, 0], None, [14, 1, DEPTH], tag="Ground",
-               comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)])]
-    for i in range(4):
-        hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + 2 + i * 3.3, pit_floor_y, 0], count=5))
-    t.x += 14
-    t.flat(10)
-    # The ceiling rises along the tunnel, so a ball rolling on it upside down gathers speed.
-    ceiling_lo = t.y + 2.6
-    length = t.x - tunnel_start
-    rise = 1.6
-    ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_lo + rise / 2 + 0.5, 0],
-                  [0, 0, math.degrees(math.atan2(rise, length))], [math.hypot(length, rise), 1, DEPTH],
-                  tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
-    for i in range(5):
-        cx = tunnel_start + 10 + i * 2.2
-        coins.append(coin(f"Coin {i + 10}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
+    pit, ceiling = gravity_tunnel(t, coins, hazards, lead=8, pit_length=14, spikes=4, spike_from=2, spike_step=3.3,
+                                  tail=10, rise=1.6, coin_count=5, coin_from=10, first_coin=10)
     t.slope(8, 1.2)
     keys = [key("Key", t.at(-3))]
     # Teleport over a wall too high to fly.
@@ -507,25 +532,11 @@ def level2(levels):
     t.flat(14)
     pad_wall = wall("Pad Wall", t.at(-11), 3.2)
     doors = [door("Door", t.at(-4))]
-    balls_at = []
-    t.flat(12)
-    balls_at.append(t.at(-2))
-    t.slope(14, 1.4)
-    t.flat(10)
-    balls_at.append(t.at(-4))
-    t.slope(12, 1.4)
-    t.flat(3)
-    pit = orb_pit(t, width=4.5)
-    t.flat(16)
-    fin = finish(t.at(-8))
-    end = wall("End Wall", t.at(0), 6)
+    ending = sheltered_ball_run(t)
     pieces = t.objects + pit + [ceiling, jet_wall, high, pad_wall,
                                 obj("Coins", children=coins), obj("Hazards", children=hazards),
                                 obj("Keys", children=keys), obj("Doors", children=doors),
-                                checkpoint_a, checkpoint_b, tele, exit_obj, pad,
-                                obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
-                                obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
-                                fin, end, scenery(t, 2)]
+                                checkpoint_a, checkpoint_b, tele, exit_obj, pad] + ending + [scenery(t, 2)]
     return level_frame("Level2", [-3, 0.4, 0], pieces, levels)
 
 
@@ -554,24 +565,8 @@ def level3(levels):
         coins.append(coin(f"Coin {i + 6}", [wall_x + dx, t.surface(wall_x) + h, 0]))
     t.flat(14)
     checkpoint_b = checkpoint("Checkpoint 2", t.at(-4))
-    tunnel_start = t.x
-    t.flat(7)
-    pit_floor_y = t.y - 3
-    pit = [obj("Pit Floor", [t.x + 5, pit_floor_y - 0.5, 0], None, [10, 1, DEPTH], tag="Ground",
-               comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)])]
-    for i in range(3):
-        hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + 1.8 + i * 3.2, pit_floor_y, 0], count=5))
-    t.x += 10
-    t.flat(9)
-    ceiling_lo = t.y + 2.6
-    length = t.x - tunnel_start
-    rise = 1.2
-    ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_lo + rise / 2 + 0.5, 0],
-                  [0, 0, math.degrees(math.atan2(rise, length))], [math.hypot(length, rise), 1, DEPTH],
-                  tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
-    for i in range(4):
-        cx = tunnel_start + 8 + i * 2.2
-        coins.append(coin(f"Coin {i + 10}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
+    pit, ceiling = gravity_tunnel(t, coins, hazards, lead=7, pit_length=10, spikes=3, spike_from=1.8, spike_step=3.2,
+                                  tail=9, rise=1.2, coin_count=4, coin_from=8, first_coin=10)
     t.slope(10, 1.4)
     keys.append(key("Key 2", t.at(-4)))
     t.slope(10, 1.0)
@@ -583,25 +578,11 @@ def level3(levels):
     t.flat(14)
     pad_wall = wall("Pad Wall", t.at(-11), 3.2)
     doors.append(door("Door 2", t.at(-4)))
-    balls_at = []
-    t.flat(12)
-    balls_at.append(t.at(-2))
-    t.slope(14, 1.4)
-    t.flat(10)
-    balls_at.append(t.at(-4))
-    t.slope(12, 1.4)
-    t.flat(3)
-    pit_end = orb_pit(t, width=4.5)
-    t.flat(16)
-    fin = finish(t.at(-8))
-    end = wall("End Wall", t.at(0), 6)
-    pieces = t.objects + pit + pit_end + [ceiling, jet_wall, high, pad_wall,
-                                          obj("Coins", children=coins), obj("Hazards", children=hazards),
-                                          obj("Keys", children=keys), obj("Doors", children=doors),
-                                          checkpoint_a, checkpoint_b, tele, exit_obj, pad,
-                                          obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
-                                          obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
-                                          fin, end, scenery(t, 3)]
+    ending = sheltered_ball_run(t)
+    pieces = t.objects + pit + [ceiling, jet_wall, high, pad_wall,
+                                obj("Coins", children=coins), obj("Hazards", children=hazards),
+                                obj("Keys", children=keys), obj("Doors", children=doors),
+                                checkpoint_a, checkpoint_b, tele, exit_obj, pad] + ending + [scenery(t, 3)]
     return level_frame("Level3", [-3, 0.4, 0], pieces, levels)
 
 
