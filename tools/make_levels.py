@@ -314,8 +314,9 @@ def level_canvas(scene_name, levels):
     menu = "Menu"
     mp = "Canvas/Menu Panel"
     panel_buttons = [
+        # Escape pauses and, with the panel up, resumes (only the visible button hears its key).
         button("Resume", rect((0.5, 0.5), (0.5, 0.5), (0, 115), (420, 74)), "Resume",
-               [bind(menu, "MenuUSS", "UnPause")], BUTTON_GREEN),
+               [bind(menu, "MenuUSS", "UnPause")], BUTTON_GREEN, key="escape"),
         button("Revive", rect((0.5, 0.5), (0.5, 0.5), (0, 115), (420, 74)), "Watch video to revive",
                [bind(menu, "MenuUSS", "ReviveAD")], BUTTON_ORANGE, size=26),
         button("Retry", rect((0.5, 0.5), (0.5, 0.5), (-110, 30), (200, 70)), "Retry",
