@@ -411,6 +411,13 @@ def scenery(track, seed):
     return obj("Scenery", children=out)
 
 
+def coin_trail(t, length, drop, count, lead):
+    """A slope from the current point with a trail of coins along it, close enough for the combo."""
+    s0 = t.x
+    t.slope(length, drop)
+    return [coin(f"Coin {i + 1}", [s0 + lead + i * 1.6, t.surface(s0 + lead + i * 1.6) + 0.9, 0]) for i in range(count)]
+
+
 def gravity_tunnel(t, coins, hazards, lead, pit_length, spikes, spike_from, spike_step, tail, rise, coin_count,
                    coin_from, first_coin):
     """A ceiling over a pit of spikes, crossed upside down. The ceiling rises along the tunnel, so a ball
@@ -456,12 +463,7 @@ def sheltered_ball_run(t):
 def level1(levels):
     t = Track()
     t.slope(11, 1.9)                  # the start: a slope gets the ball rolling
-    coins = []
-    s0 = t.x
-    t.slope(22, 2.3)                  # a gentle run down with a coin trail
-    for i in range(5):
-        x = s0 + 4 + i * 1.6
-        coins.append(coin(f"Coin {i + 1}", [x, t.surface(x) + 0.9, 0]))
+    coins = coin_trail(t, 22, 2.3, count=5, lead=4)  # a gentle run down with a coin trail
     hazards = []
     t.flat(26)                        # spikes to jump
     hazards.append(spike("Spikes", t.at(-19)))
@@ -502,12 +504,7 @@ def level1(levels):
 def level2(levels):
     t = Track()
     t.slope(11, 1.9)
-    coins = []
-    s0 = t.x
-    t.slope(20, 2.0)
-    for i in range(4):
-        x = s0 + 5 + i * 1.6
-        coins.append(coin(f"Coin {i + 1}", [x, t.surface(x) + 0.9, 0]))
+    coins = coin_trail(t, 20, 2.0, count=4, lead=5)
     hazards = []
     t.flat(24)
     # A wall to fly over with the jetpack.
@@ -545,12 +542,7 @@ def level3(levels):
     """The gauntlet: everything from the first two levels, closer together."""
     t = Track()
     t.slope(11, 1.9)
-    coins = []
-    s0 = t.x
-    t.slope(20, 2.4)
-    for i in range(5):
-        x = s0 + 4 + i * 1.6
-        coins.append(coin(f"Coin {i + 1}", [x, t.surface(x) + 0.9, 0]))
+    coins = coin_trail(t, 20, 2.4, count=5, lead=4)
     hazards = []
     t.flat(30)
     hazards.append(spike("Spikes", t.at(-24)))
