@@ -1,0 +1,1 @@
+"""The level generator's pieces, one module per level or screen; see tools/make_levels.py."""

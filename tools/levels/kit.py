@@ -1,0 +1,339 @@
+"""Shared pieces of the level generator: the palette, object helpers, the track and its pieces."""
+import math
+
+# ----------------------------------------------------------------------------------------------
+# palette
+SKY = [0.53, 0.78, 0.96, 1]
+GRASS = [0.36, 0.72, 0.38, 1]
+DIRT = [0.55, 0.42, 0.30, 1]
+STONE = [0.62, 0.64, 0.70, 1]
+CEILING = [0.45, 0.47, 0.58, 1]
+SPIKE = [0.86, 0.18, 0.22, 1]
+COIN = [1.0, 0.80, 0.15, 1]
+KEY = [1.0, 0.62, 0.10, 1]
+DOOR = [0.55, 0.30, 0.75, 1]
+AVATAR = [0.20, 0.55, 1.0, 1]
+BALL = [1.0, 1.0, 1.0, 1]
+ORB = [0.55, 0.95, 1.0, 0.45]
+TELEPORT = [0.75, 0.35, 1.0, 0.8]
+PAD = [0.25, 0.95, 0.55, 1]
+CHECK = [0.3, 1.0, 0.6, 0.35]
+FINISH = [1.0, 1.0, 1.0, 0.5]
+RAIL = [0.93, 0.86, 0.70, 1]
+GLASS = [0.85, 0.95, 1.0, 0.18]
+
+PANEL = [0.09, 0.11, 0.20, 0.92]
+BUTTON = [0.22, 0.49, 0.96, 1]
+BUTTON_GREEN = [0.18, 0.70, 0.38, 1]
+BUTTON_ORANGE = [0.98, 0.58, 0.14, 1]
+BUTTON_DARK = [0.16, 0.19, 0.30, 0.85]
+WHITE = [1, 1, 1, 1]
+
+DEPTH = 3.0  # track width along z
+
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, comps=None, children=None, active=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if pos is not None:
+        o["position"] = [round(v, 4) for v in pos]
+    if rot is not None:
+        o["rotation"] = [round(v, 4) for v in rot]
+    if scale is not None:
+        o["scale"] = [round(v, 4) for v in scale]
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def bind(path, component, op, arg=None):
+    b = {"ref": path, "component": component, "op": op}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def mesh(kind, color):
+    return {"type": "MeshRenderer", "mesh": kind, "color": color}
+
+
+# ----------------------------------------------------------------------------------------------
+# track pieces
+
+
+class Track:
+    """Builds level geometry along +x; keeps the surface height where the last piece ended."""
+
+    def __init__(self):
+        self.x = -6.0
+        self.y = 0.0
+        self.objects = []
+        self.count = {}
+        self.segments = []  # (x0, y0, x1, y1) of each floor's top face
+
+    def name(self, base):
+        n = self.count.get(base, 0) + 1
+        self.count[base] = n
+        return f"{base} {n}" if n > 1 else base
+
+    def surface(self, x):
+        """Height of the floor's top face at x (the last floor there)."""
+        for x0, y0, x1, y1 in reversed(self.segments):
+            if x0 <= x <= x1:
+                return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+        return self.y
+
+    def slab(self, length, drop=0.0, color=GRASS, thickness=1.0, name="Ground"):
+        """A floor from the current point, falling `drop` over `length`."""
+        angle = math.degrees(math.atan2(drop, length))
+        run = math.hypot(length, drop)
+        a = math.radians(angle)
+        # The top face runs from the current point down to the end; the box hangs below it.
+        cx = self.x + length / 2 - math.sin(a) * thickness / 2
+        cy = self.y - drop / 2 - math.cos(a) * thickness / 2
+        self.objects.append(obj(self.name(name), [cx, cy, 0], [0, 0, -angle], [run, thickness, DEPTH], tag="Ground",
+                                comps=[{"type": "BoxCollider"}, mesh("Box", color)]))
+        # Low rails on both edges keep balls knocked sideways on the track; the near one is glass.
+        mx = self.x + length / 2 + math.sin(a) * 0.35
+        my = self.y - drop / 2 + math.cos(a) * 0.35
+        for side, z, col in (("Back", DEPTH / 2 + 0.1, RAIL), ("Front", -DEPTH / 2 - 0.1, GLASS)):
+            self.objects.append(obj(self.name(f"Rail {side}"), [mx, my, z], [0, 0, -angle], [run, 0.7, 0.2],
+                                    comps=[{"type": "BoxCollider"}, mesh("Box", col)]))
+        self.segments.append((self.x, self.y, self.x + length, self.y - drop))
+        self.x += length
+        self.y -= drop
+        return self
+
+    def flat(self, length, **kw):
+        return self.slab(length, 0.0, **kw)
+
+    def slope(self, length, drop, **kw):
+        return self.slab(length, drop, **kw)
+
+    def at(self, dx=0.0, h=0.0):
+        x = self.x + dx
+        return [x, self.surface(x) + h, 0.0]
+
+
+def coin(name, pos):
+    return obj(name, pos, [90, 0, 0], [0.7, 0.12, 0.7], comps=[
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
+        mesh("Cylinder", COIN),
+        {"type": "CoinCollectable", "dustCloud": {"template": "DustCloud"}},
+    ])
+
+
+def spike(name, pos, count=3):
+    cones = [obj(f"Cone {i + 1}", [(i - (count - 1) / 2) * 0.55, 0, 0], None, [0.5, 0.9, 0.5],
+                 comps=[mesh("Cone", SPIKE)]) for i in range(count)]
+    return obj(name, [pos[0], pos[1] + 0.45, 0], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [count * 0.55, 0.8, 1.2]},
+        {"type": "SpikeController"},
+    ], children=cones)
+
+
+def ball(name, pos):
+    return obj(name, [pos[0], pos[1] + 0.45, 0], None, [0.9, 0.9, 0.9], comps=[
+        {"type": "SphereCollider", "radius": 0.5},
+        {"type": "RigidBody", "mass": 20},
+        mesh("Sphere", BALL),
+        {"type": "BallController"},
+    ])
+
+
+def shelter(name, pos):
+    """A roof over a resting ball: when gravity flips, the ball rises against it instead of into the sky."""
+    return obj(name, [pos[0], pos[1] + 1.45, 0], None, [3.0, 0.25, DEPTH], tag="Ground",
+               comps=[{"type": "BoxCollider"}, mesh("Box", [0.72, 0.45, 0.25, 1])],
+               children=[obj("Post", [-0.45, -2.6, 1.2 / DEPTH * 1.5 - 0.1], None, [0.05, 5.0, 0.05],
+                             comps=[mesh("Box", [0.55, 0.35, 0.2, 1])])])
+
+
+def key(name, pos):
+    return obj(name, [pos[0], pos[1] + 1.0, 0], [0, 0, 45], [0.5, 0.5, 0.5], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.6]},
+        mesh("Box", KEY),
+        {"type": "Key"},
+    ])
+
+
+def door(name, pos, height=3.0):
+    return obj(name, [pos[0], pos[1] + height / 2, 0], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [2.2, height, DEPTH]},
+        {"type": "Door"},
+    ], children=[obj("Panel", [0, 0, 0], None, [0.6, height, DEPTH], comps=[
+        {"type": "BoxCollider"}, mesh("Box", DOOR)])])
+
+
+def checkpoint(name, pos):
+    return obj(name, [pos[0], pos[1] + 1.0, 0], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.0, 2.0, DEPTH]},
+        {"type": "Checkpoints"},
+    ], children=[obj("Flag", [0, 1.2, 0], None, [0.1, 2.4, 0.1], comps=[mesh("Cylinder", [0.3, 1.0, 0.6, 1])]),
+                 obj("Banner", [0.35, 1.9, 0], None, [0.7, 0.45, 0.05], comps=[mesh("Box", [0.3, 1.0, 0.6, 1])])])
+
+
+def orb(pos):
+    return obj("Orb", [pos[0], pos[1] + 1.2, 0], None, [2.4, 2.4, 2.4], tag="Orb", comps=[
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+        mesh("Sphere", ORB),
+        {"type": "OrbController"},
+    ])
+
+
+def orb_pit(t, width=5.0, depth=2.6):
+    """A gap in the track with the orb in it: balls pushed ahead fall in and stay; the ball jumps over."""
+    x0 = t.x
+    y = t.y
+    pieces = [
+        obj("Pit Floor", [x0 + width / 2, y - depth - 0.5, 0], None, [width, 1, DEPTH], tag="Ground",
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Pit Back", [x0 + width / 2, y - depth / 2, DEPTH / 2 + 0.25], None, [width, depth, 0.5],
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Pit Front", [x0 + width / 2, y - depth / 2, -DEPTH / 2 - 0.25], None, [width, depth, 0.5],
+            comps=[{"type": "BoxCollider"}, mesh("Box", [0.55, 0.42, 0.30, 0.35])]),
+        obj("Pit Near Wall", [x0 - 0.25, y - depth / 2 - 0.5, 0], None, [0.5, depth + 1, DEPTH], tag="Ground",
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Pit Far Wall", [x0 + width + 0.25, y - depth / 2 - 0.5, 0], None, [0.5, depth + 1, DEPTH], tag="Ground",
+            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+        obj("Orb", [x0 + width / 2, y - depth + 1.0, 0], None, [2.0, 2.0, 2.0], tag="Orb", comps=[
+            {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+            mesh("Sphere", ORB),
+            {"type": "OrbController"},
+        ]),
+    ]
+    t.x += width
+    t.segments.append((x0, y - depth, x0 + width, y - depth))
+    return pieces
+
+
+def finish(pos):
+    return obj("Finish Line", [pos[0], pos[1] + 2.0, 0], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [0.6, 4.0, DEPTH]},
+        {"type": "TriggerEvent", "triggerTag": "Player",
+         "onEnter": [bind("Level Manager", "GameSceneManager", "OnGameWin")]},
+    ], children=[
+        obj("Post A", [0, 0, 1.6], None, [0.2, 4, 0.2], comps=[mesh("Box", WHITE)]),
+        obj("Post B", [0, 0, -1.6], None, [0.2, 4, 0.2], comps=[mesh("Box", WHITE)]),
+        obj("Tape", [0, 1.8, 0], None, [0.15, 0.35, 3.2], comps=[mesh("Box", [0.1, 0.1, 0.1, 1])]),
+    ])
+
+
+def wall(name, pos, height, color=STONE, width=1.0):
+    return obj(name, [pos[0], pos[1] + height / 2, 0], None, [width, height, DEPTH], tag="Ground",
+               comps=[{"type": "BoxCollider"}, mesh("Box", color)])
+
+
+def teleport(name, pos):
+    return obj(name, [pos[0], pos[1] + 1.0, 0], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, DEPTH]},
+        {"type": "Teleport"},
+    ], children=[obj("Ring", [0, 0, 0], [90, 0, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
+
+
+def teleport_exit(pos):
+    return obj("Teleport Exit", [pos[0], pos[1] + 1.0, 0], tag="CheckP", children=[
+        obj("Ring", [0, 0, 0], [90, 0, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
+
+
+def push_pad(name, pos):
+    return obj(name, [pos[0], pos[1] + 0.15, 0], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 0.6, DEPTH]},
+        {"type": "VelocityUpTemp", "jumpForce": 26000},
+        {"type": "TriggerEvent", "triggerTag": "Player", "once": False,
+         "onEnter": [bind(name, "VelocityUpTemp", "JumpFunc")]},
+        mesh("Box", PAD),
+    ], scale=None, children=[obj("Arrow", [0, 0.35, 0], None, [0.6, 0.6, 0.6], comps=[mesh("Cone", [1, 1, 1, 1])])])
+
+
+def avatar(start):
+    return obj("Player", start, tag="Player", comps=[
+        {"type": "SphereCollider", "radius": 0.5},
+        {"type": "RigidBody", "mass": 40, "angularDrag": 0.0},
+        mesh("Sphere", AVATAR),
+        {"type": "PlayerController", "jumpForce": 12000, "score": 1},
+        {"type": "PlayerPos"},
+    ], children=[
+        obj("Collector", [0, 0, 0], tag="Respawn", comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.6}]),
+        obj("Stripe", [0, 0, 0], None, [1.02, 0.2, 1.02], comps=[mesh("Sphere", WHITE)]),
+    ])
+
+
+def scenery(track, seed):
+    """Hills and clouds in the distance, so the world reads as a place, not a test bench."""
+    out = []
+    x = -20
+    i = 0
+    while x < track.x + 40:
+        h = 7 + ((seed * 7 + i * 13) % 8)
+        out.append(obj(f"Hill {i + 1}", [x, track.surface(x) - 9, 60 + (i % 3) * 10], None, [34, h * 1.5, 16],
+                       comps=[mesh("Sphere", [0.40 + 0.03 * (i % 2), 0.62 + 0.04 * (i % 3), 0.50, 1])]))
+        if i % 2 == 0:
+            out.append(obj(f"Cloud {i // 2 + 1}", [x + 5, 14 + (i % 4), 40], None, [8, 2.2, 3],
+                           comps=[mesh("Sphere", [1, 1, 1, 0.9])]))
+        x += 15
+        i += 1
+    out.append(obj("Valley", [track.x / 2, track.surface(0) - 16, 40], None, [40, 1, 14],
+                   comps=[mesh("Plane", [0.33, 0.58, 0.36, 1])]))
+    return obj("Scenery", children=out)
+
+
+def coin_trail(t, length, drop, count, lead):
+    """A slope from the current point with a trail of coins along it, close enough for the combo."""
+    s0 = t.x
+    t.slope(length, drop)
+    return [coin(f"Coin {i + 1}", [s0 + lead + i * 1.6, t.surface(s0 + lead + i * 1.6) + 0.9, 0]) for i in range(count)]
+
+
+def gravity_tunnel(t, coins, hazards, lead, pit_length, spikes, spike_from, spike_step, tail, rise, coin_count,
+                   coin_from, first_coin):
+    """A ceiling over a pit of spikes, crossed upside down. The ceiling rises along the tunnel, so a ball
+    rolling on it with gravity flipped gathers speed. Returns the pit floor and the ceiling."""
+    tunnel_start = t.x
+    t.flat(lead)
+    pit_floor_y = t.y - 3
+    pit = [obj("Pit Floor", [t.x + pit_length / 2, pit_floor_y - 0.5, 0], None, [pit_length, 1, DEPTH], tag="Ground",
+               comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)])]
+    for i in range(spikes):
+        hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + spike_from + i * spike_step, pit_floor_y, 0], count=5))
+    t.x += pit_length
+    t.flat(tail)
+    ceiling_lo = t.y + 2.6
+    length = t.x - tunnel_start
+    ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_lo + rise / 2 + 0.5, 0],
+                  [0, 0, math.degrees(math.atan2(rise, length))], [math.hypot(length, rise), 1, DEPTH],
+                  tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
+    for i in range(coin_count):
+        cx = tunnel_start + coin_from + i * 2.2
+        coins.append(coin(f"Coin {i + first_coin}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
+    return pit, ceiling
+
+
+def sheltered_ball_run(t):
+    """The end of a level with gravity flips: two balls under shelters to push down into the orb pit, then the
+    finish line and the end wall. Returns the pieces."""
+    balls_at = []
+    t.flat(12)
+    balls_at.append(t.at(-2))
+    t.slope(14, 1.4)
+    t.flat(10)
+    balls_at.append(t.at(-4))
+    t.slope(12, 1.4)
+    t.flat(3)
+    pit = orb_pit(t, width=4.5)
+    t.flat(16)
+    return pit + [obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
+                  obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
+                  finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
