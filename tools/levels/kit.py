@@ -337,3 +337,15 @@ def sheltered_ball_run(t):
     return pit + [obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
                   obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
                   finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
+
+
+# Collision layers (src/engine/physics/CollisionLayers.h): a collider's collisionGroup and collisionMask.
+LAYER_DEFAULT = 1 << 0
+LAYER_GROUND = 1 << 1
+LAYER_PLAYER = 1 << 2
+LAYER_PICKUP = 1 << 3
+LAYER_PROJECTILE = 1 << 4
+LAYER_ROPE = 1 << 5
+LAYER_ENEMY = 1 << 6
+LAYER_PLAYER_SHOT = 1 << 7
+LAYER_ALL = -1

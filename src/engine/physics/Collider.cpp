@@ -10,7 +10,12 @@ namespace eng {
 
 ENG_COMPONENT(Collider, Component)
 
-void Collider::reflect(Reflector<Collider>& r) { r.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger); }
+void Collider::reflect(Reflector<Collider>& r) { 
+    r.field("center", &Collider::center)
+        .field("isTrigger", &Collider::isTrigger)
+        .field("collisionGroup", &Collider::collisionGroup)
+        .field("collisionMask", &Collider::collisionMask);
+}
 
 RigidBody* Collider::attachedBody() const {
     for (const SceneObject* o = &object(); o; o = o->parent()) {

@@ -23,9 +23,13 @@ class Collider : public Component {
 public:
     Vec3 center{0.f};       // local offset, scaled with the object
     bool isTrigger = false; // reports overlaps (enter, stay, leave) and pushes nothing
+    int collisionGroup = 1; // the layers it sits in (engine/physics/CollisionLayers.h)
+    int collisionMask = -1; // the layers it meets; -1 is all
 
     // May be switched while running: it takes effect at the next physics step.
     void setTrigger(bool on) { isTrigger = on; }
+    // Layers may be changed while running too: they take effect at the next physics step.
+    void setCollisionLayers(int group, int mask) { collisionGroup = group; collisionMask = mask; }
     // The nearest enabled rigid body on this object or an ancestor; none for a static collider.
     RigidBody* attachedBody() const;
     // The collider's shape before scale (the physics world reads it before every step).

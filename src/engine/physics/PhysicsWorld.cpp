@@ -38,7 +38,9 @@ void PhysicsWorld::setGravity(Vec3 g) {
     ++g_gravityVersion;
 }
 
-std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                                           int layerMask) {
+    (void)layerMask;  // TODO(layers): filter by the mask
     return m_3d->raycast(origin, direction, maxDistance, hitTriggers);
 }
 

@@ -32,7 +32,8 @@ public:
     // The first collider along the ray within maxDistance (units; infinity allowed), or none.
     // Triggers are passed through unless hitTriggers. A zero direction hits nothing. Bodies are
     // where the last physics step left them; colliders added since are included.
-    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers = false);
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers = false,
+                                   int layerMask = -1);
 
     // For tests and benchmarks: records in the simulation.
     size_t bodyCount() const;

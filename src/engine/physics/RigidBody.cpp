@@ -18,6 +18,12 @@ void RigidBody::reflect(Reflector<RigidBody>& r) {
         .field("useGravity", &RigidBody::useGravity)
         .field("isKinematic", &RigidBody::isKinematic)
         .field("freezeRotation", &RigidBody::freezeRotation)
+        .field("freezePositionX", &RigidBody::freezePositionX)
+        .field("freezePositionY", &RigidBody::freezePositionY)
+        .field("freezePositionZ", &RigidBody::freezePositionZ)
+        .field("freezeRotationX", &RigidBody::freezeRotationX)
+        .field("freezeRotationY", &RigidBody::freezeRotationY)
+        .field("freezeRotationZ", &RigidBody::freezeRotationZ)
         .field("drag", &RigidBody::drag)
         .field("angularDrag", &RigidBody::angularDrag);
 }

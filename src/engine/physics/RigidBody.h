@@ -22,6 +22,9 @@ public:
     bool useGravity = true;
     bool isKinematic = false;    // moved only by its transform and movePosition/moveRotation
     bool freezeRotation = false; // contacts, torques and impulses never turn it
+    // Per world axis: a frozen position axis never moves, a frozen rotation axis never turns.
+    bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
+    bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
     float drag = 0;              // per second: each step divides the velocity by 1 + drag·h
     float angularDrag = 0.05f;   // the same for the angular velocity
 
