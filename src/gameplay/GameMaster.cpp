@@ -27,6 +27,7 @@ void GameMaster::reflect(Reflector<GameMaster>& r) {
 
 void GameMaster::onCreate() {
     instance = Ref<GameMaster>(this);
+    m_levelStart = lastCheckpointPos3D;
     const std::string& level = activeScene().name();
     GameMaster* survivor = current.get();
     if (survivor && survivor != this && !survivor->object().isDestroyed()) {
@@ -42,6 +43,13 @@ void GameMaster::onCreate() {
     current = Ref<GameMaster>(this);
     currentScene = level;
     object().setSurvivesLoad(true);
+}
+
+void GameMaster::startFromBeginning() {
+    if (GameMaster* survivor = current.get(); survivor && !survivor->object().isDestroyed())
+        destroy(survivor->object().root());
+    current.reset();
+    currentScene.clear();
 }
 
 void GameMaster::onDestroy() {
