@@ -13,14 +13,14 @@ def level6(levels):
     tele = teleport("Teleport", t.at(-5))
     hints = [hint("Hint Teleport", t.at(-10), "teleport", "Roll into the purple ring to jump ahead")]
     high = wall("High Wall", t.at(-1), 14)
-    t.slope(16, 1.6)
-    exit_obj = teleport_exit(t.at(-13))
+    t.slope(16, 2.4)
+    exit_obj = teleport_exit(t.at(-14))
     t.pit_exit = exit_obj
-    cp = checkpoint("Checkpoint", t.at(-8))
-    pad = push_pad("Push Pad", t.at(-3))
+    cp = checkpoint("Checkpoint", t.at(-11))
+    pad = push_pad("Push Pad", t.at(-2))
     hints.append(hint("Hint Pad", t.at(-6), "pad", "Green pads throw you up over walls"))
     t.flat(14)
-    pad_wall = wall("Pad Wall", t.at(-11), 3.2)
+    pad_wall = wall("Pad Wall", t.at(-13.8), 3.2)
     t.slope(10, 1.0)
     ending = ball_run(t, 1)
     pieces = t.objects + [high, pad_wall, tele, exit_obj, pad, cp, obj("Coins", children=coins),

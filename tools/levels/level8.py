@@ -13,11 +13,11 @@ def level8(levels):
     cps = []
     hints = []
     for i in range(3):
-        t.flat(20)
-        hazards.append(spike(f"Spikes {2 * i + 1}", t.at(-15), count=3 + i % 2))
+        t.flat(24)
+        hazards.append(spike(f"Spikes {2 * i + 1}", t.at(-19), count=3))
         hazards.append(spike(f"Spikes {2 * i + 2}", t.at(-6), count=3))
-        t.slope(14, 1.4)
-        cps.append(checkpoint(f"Checkpoint {i + 1}" if i else "Checkpoint", t.at(-9)))
+        t.slope(14, 2.2)
+        cps.append(checkpoint(f"Checkpoint {i + 1}" if i else "Checkpoint", t.at(-10)))
         if i == 0:
             hints.append(hint("Hint Checkpoint", t.at(-12), "checkpoint",
                               "Flags remember where you come back after Retry or a revive"))
