@@ -30,8 +30,11 @@ void LevelButton::onFirstFrame() {
     if (starsText) starsText->setText(LevelProgress::starText(LevelProgress::stars(levelName)));
     if (bestText) {
         float best = LevelProgress::bestTime(levelName);
-        bestText->setText(!m_unlocked ? "Locked" : best >= 0.f ? "Best " + LevelProgress::formatTime(best)
-                                                               : "Not won yet");
+        // A level won only from a checkpoint has stars but no time from the start.
+        bestText->setText(!m_unlocked                          ? "Locked"
+                          : best >= 0.f                         ? "Best " + LevelProgress::formatTime(best)
+                          : LevelProgress::stars(levelName) > 0 ? "Best \xE2\x80\x94"
+                                                                : "Not won yet");
     }
     if (lockSign) lockSign->setActive(!m_unlocked);
     if (auto* b = getComponent<Button>()) b->interactable = m_unlocked;

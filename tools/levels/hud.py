@@ -82,9 +82,9 @@ def level_canvas(scene_name, levels, title=None):
         label("Game Over Text", rect((0.5, 0.5), (0.5, 0.5), (0, 250), (900, 110)), "", 44, bold=True,
               color=[1, 0.95, 0.4, 1], enabled=False),
         # Why a lost level ended, beside the end text; what a win earned, under it.
-        label("Death Reason Text", rect((0.5, 0.5), (0.5, 0.5), (0, 320), (900, 50)), "", 36, bold=True,
+        label("Death Reason Text", rect((0.5, 0.5), (0.5, 0.5), (-450, 250), (320, 60)), "", 36, bold=True,
               color=[1, 0.45, 0.4, 1], enabled=False),
-        label("Progress Text", rect((0.5, 0.5), (0.5, 0.5), (420, 250), (330, 100)), "", 28, bold=True,
+        label("Progress Text", rect((0.5, 0.5), (0.5, 0.5), (450, 120), (340, 100)), "", 26, bold=True,
               color=[1, 0.9, 0.3, 1], enabled=False),
     ]
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}],
