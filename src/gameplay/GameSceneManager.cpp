@@ -49,7 +49,8 @@ void GameSceneManager::reflect(Reflector<GameSceneManager>& r) {
         .field("parScore", &GameSceneManager::parScore)
         .op("OnCollectBall", &GameSceneManager::OnCollectBall)
         .op("OnGameOver", &GameSceneManager::OnGameOver)
-        .op("OnGameWin", &GameSceneManager::OnGameWin);
+        .op("OnGameWin", &GameSceneManager::OnGameWin)
+        .op("OnGameOverBecause", &GameSceneManager::OnGameOverBecause);
 }
 
 void GameSceneManager::onFirstFrame() {

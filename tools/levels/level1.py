@@ -22,7 +22,7 @@ def level1(levels):
     hints.append(hint("Hint Orb", t.at(-40), "orb", "Push the white ball into the glowing orb, then jump the pit"))
     pieces = t.objects + [obj("Coins", children=coins), obj("Hazards", children=hazards), cp,
                           obj("Hints", children=hints)] + ending + [scenery(t, 1)]
-    return level_frame("Level1", start, pieces, levels, track=t, title="Roll and jump", par_time=42, par_score=10)
+    return level_frame("Level1", start, pieces, levels, track=t, title="Roll and jump", par_time=34, par_score=11)
 
 
 LEVELS = {"Level1": level1}

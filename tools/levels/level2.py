@@ -28,7 +28,7 @@ def level2(levels):
     ending = ball_run(t, 1)
     pieces = t.objects + [obj("Coins", children=coins), obj("Hazards", children=hazards), cp,
                           obj("Hints", children=hints)] + ending + [scenery(t, 2)]
-    return level_frame("Level2", start, pieces, levels, track=t, title="Coins and the combo", par_time=40, par_score=40)
+    return level_frame("Level2", start, pieces, levels, track=t, title="Coins and the combo", par_time=34, par_score=50)
 
 
 LEVELS = {"Level2": level2}

@@ -24,7 +24,7 @@ def level3(levels):
     ending = ball_run(t, 1)
     pieces = t.objects + [obj("Coins", children=coins), obj("Hazards", children=hazards), obj("Keys", children=keys),
                           obj("Doors", children=doors), cp, obj("Hints", children=hints)] + ending + [scenery(t, 3)]
-    return level_frame("Level3", start, pieces, levels, track=t, title="Keys and doors", par_time=45, par_score=8)
+    return level_frame("Level3", start, pieces, levels, track=t, title="Keys and doors", par_time=36, par_score=11)
 
 
 LEVELS = {"Level3": level3}

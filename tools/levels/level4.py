@@ -22,7 +22,7 @@ def level4(levels):
     ending = ball_run(t, 1)
     pieces = t.objects + walls + [obj("Coins", children=coins), cp, obj("Hints", children=hints)] + ending + [
         scenery(t, 4)]
-    return level_frame("Level4", start, pieces, levels, track=t, title="The jetpack", par_time=45, par_score=15)
+    return level_frame("Level4", start, pieces, levels, track=t, title="The jetpack", par_time=36, par_score=27)
 
 
 LEVELS = {"Level4": level4}

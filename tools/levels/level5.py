@@ -26,7 +26,7 @@ def level5(levels):
     pieces = t.objects + pit + pit2 + [ceiling, ceiling2, obj("Coins", children=coins),
                                        obj("Hazards", children=hazards), cp, obj("Hints", children=hints)] + ending + [
         scenery(t, 5)]
-    return level_frame("Level5", start, pieces, levels, track=t, title="Gravity flips", par_time=50, par_score=15)
+    return level_frame("Level5", start, pieces, levels, track=t, title="Gravity flips", par_time=62, par_score=27)
 
 
 LEVELS = {"Level5": level5}

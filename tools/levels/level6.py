@@ -25,8 +25,8 @@ def level6(levels):
     ending = ball_run(t, 1)
     pieces = t.objects + [high, pad_wall, tele, exit_obj, pad, cp, obj("Coins", children=coins),
                           obj("Hints", children=hints)] + ending + [scenery(t, 6)]
-    return level_frame("Level6", start, pieces, levels, track=t, title="Teleports and the push pad", par_time=40,
-                       par_score=8)
+    return level_frame("Level6", start, pieces, levels, track=t, title="Teleports and the push pad", par_time=26,
+                       par_score=11)
 
 
 LEVELS = {"Level6": level6}

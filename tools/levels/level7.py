@@ -17,7 +17,7 @@ def level7(levels):
     ending = ball_run(t, 3)
     pieces = t.objects + [obj("Coins", children=coins), obj("Hazards", children=hazards), cp,
                           obj("Hints", children=hints)] + ending + [scenery(t, 7)]
-    return level_frame("Level7", start, pieces, levels, track=t, title="Balls into the orb", par_time=45, par_score=8)
+    return level_frame("Level7", start, pieces, levels, track=t, title="Balls into the orb", par_time=40, par_score=11)
 
 
 LEVELS = {"Level7": level7}

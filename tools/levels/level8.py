@@ -25,7 +25,7 @@ def level8(levels):
     ending = ball_run(t, 1)
     pieces = t.objects + [obj("Coins", children=coins), obj("Hazards", children=hazards), obj("Hints", children=hints)] \
         + cps + ending + [scenery(t, 8)]
-    return level_frame("Level8", start, pieces, levels, track=t, title="Checkpoints", par_time=60, par_score=8)
+    return level_frame("Level8", start, pieces, levels, track=t, title="Checkpoints", par_time=36, par_score=11)
 
 
 LEVELS = {"Level8": level8}

@@ -45,7 +45,7 @@ def level9(levels):
                                 obj("Coins", children=coins), obj("Hazards", children=hazards),
                                 obj("Keys", children=keys), obj("Doors", children=doors),
                                 cp_a, cp_b, tele, exit_obj, pad] + ending + [scenery(t, 9)]
-    return level_frame("Level9", start, pieces, levels, track=t, title="The gauntlet", par_time=75, par_score=25)
+    return level_frame("Level9", start, pieces, levels, track=t, title="The gauntlet", par_time=58, par_score=27)
 
 
 LEVELS = {"Level9": level9}
