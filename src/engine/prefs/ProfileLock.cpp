@@ -22,9 +22,10 @@ struct Held {
 
 // flock belongs to an open file, not to a process: a second store of this process opening the same
 // profile must share the first one's lock instead of taking its own, which would fail.
+// Never destroyed: the current store may let go of its lock while statics are being torn down at exit.
 std::unordered_map<std::string, Held>& heldLocks() {
-    static std::unordered_map<std::string, Held> locks;
-    return locks;
+    static auto* locks = new std::unordered_map<std::string, Held>();
+    return *locks;
 }
 
 std::string lockPathOf(const std::string& profilePath) {
