@@ -40,8 +40,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
                                            int layerMask) {
-    (void)layerMask;  // TODO(layers): filter by the mask
-    return m_3d->raycast(origin, direction, maxDistance, hitTriggers);
+    return m_3d->raycast(origin, direction, maxDistance, hitTriggers, layerMask);
 }
 
 size_t PhysicsWorld::bodyCount() const { return m_3d->bodyCount(); }

@@ -30,6 +30,10 @@ struct ObjectTag {
     ColliderProxy* collider = nullptr;  // the object is this collider's own (static or trigger)
     ColliderProxy* single = nullptr;    // a body: its only solid collider, when it has just one
     const void* owner = nullptr;
+    // The game's collision layers as built (engine/physics/CollisionLayers.h): two objects pair
+    // only when each one's group is in the other's mask. A body's solids take the union of theirs.
+    int group = 1;
+    int mask = -1;
 };
 
 // A kinematic body reads its next pose from here at the start of each step.
@@ -52,6 +56,8 @@ struct ColliderProxy {
     uint32_t id = 0;  // registration order in this world: the contact order
     bool alive = true;
     bool trigger = false;     // as built
+    int group = 1;            // collision layers as built
+    int mask = -1;
     bool mover = false;       // a static collider that has moved: treated as kinematic from then on
     BodyProxy* body = nullptr;  // the body it belongs to
 

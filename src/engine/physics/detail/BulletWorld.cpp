@@ -19,25 +19,31 @@ namespace eng::detail {
 
 namespace {
 
-// Group and mask first, then one rule of ours: parts of one owner never pair.
+// Bullet's group and mask first (which kinds of object push each other), then the game's collision
+// layers, then one rule of ours: parts of one owner never pair. The filter is asked only when two
+// bounding boxes begin to overlap, so a layer change takes the object out of the broadphase and
+// puts it back (see relayer).
 class OwnerFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        // Parts of one owner can only meet through a trigger (a body's solids are one object).
-        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kGroupTrigger)) return true;
         auto* t0 = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserPointer());
         auto* t1 = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-        return !(t0 && t1 && t0->owner == t1->owner);
+        if (!t0 || !t1) return true;
+        // The game's collision layers: each one's group in the other's mask.
+        if (!(t0->group & t1->mask) || !(t1->group & t0->mask)) return false;
+        // Parts of one owner can only meet through a trigger (a body's solids are one object).
+        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kGroupTrigger)) return true;
+        return t0->owner != t1->owner;
     }
 };
 
 // The closest hit that is a live collider, passing triggers unless asked for.
 class FirstHit final : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    FirstHit(const btVector3& from, const btVector3& to, const BulletWorld& w, bool triggers)
-        : ClosestRayResultCallback(from, to), m_world(w), m_triggers(triggers) {
+    FirstHit(const btVector3& from, const btVector3& to, const BulletWorld& w, bool triggers, int layerMask)
+        : ClosestRayResultCallback(from, to), m_world(w), m_triggers(triggers), m_layers(layerMask) {
         m_collisionFilterGroup = kGroupDynamic;
         m_collisionFilterMask = btBroadphaseProxy::AllFilter;
     }
@@ -48,7 +54,10 @@ public:
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderProxy* c = m_world.colliderOf(r.m_collisionObject, part);
-        if (!c || !c->alive || !c->collider->isActiveAndEnabled() || (c->trigger && !m_triggers)) return m_closestHitFraction;
+        // Layers as they are now, so a change made just before the cast counts.
+        if (!c || !c->alive || !c->collider->isActiveAndEnabled() || (c->trigger && !m_triggers) ||
+            !(c->collider->collisionGroup & m_layers))
+            return m_closestHitFraction;
         hit = c;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -57,6 +66,7 @@ public:
 private:
     const BulletWorld& m_world;
     bool m_triggers;
+    int m_layers;
 };
 
 template <class P>
@@ -293,6 +303,7 @@ void BulletWorld::syncCollider(ColliderProxy& c) {
         const auto& m = static_cast<const MeshCollider&>(*c.collider);
         if (m.vertices != c.meshVertices || m.triangles != c.meshTriangles || m.primitive != c.meshPrimitive) c.dirty = true;
     }
+    if (!c.dirty && (c.collider->collisionGroup != c.group || c.collider->collisionMask != c.mask)) relayer(c);
     if (moved && !c.dirty) {
         if (c.object->lossyScale() != c.scale) {
             c.dirty = true;
@@ -326,6 +337,8 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
 
     c.shape = c.collider->shapeDesc();
     c.trigger = c.collider->isTrigger;
+    c.group = c.collider->collisionGroup;
+    c.mask = c.collider->collisionMask;
     c.scale = c.object->lossyScale();
     std::vector<Vec3> vertices;
     std::vector<int> indices;
@@ -361,6 +374,8 @@ void BulletWorld::makeOwnObject(ColliderProxy& c) {
     c.tag = ObjectTag{};
     c.tag.collider = &c;
     c.tag.owner = c.body ? static_cast<const void*>(c.body) : static_cast<const void*>(c.object);
+    c.tag.group = c.group;
+    c.tag.mask = c.mask;
     o->setUserPointer(&c.tag);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -382,6 +397,26 @@ void BulletWorld::makeOwnObject(ColliderProxy& c) {
         o->forceActivationState(c.mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     }
     c.own = std::move(o);
+}
+
+// New layers: an object of its own leaves the broadphase and comes back, so that pairs the new
+// layers forbid end (a trigger pair gets its leave) and pairs they allow begin; a solid part
+// re-makes its body, whose layers are the union of its parts'.
+void BulletWorld::relayer(ColliderProxy& c) {
+    c.group = c.collider->collisionGroup;
+    c.mask = c.collider->collisionMask;
+    if (c.own) {
+        btCollisionObject* o = c.own.get();
+        btBroadphaseProxy* bp = o->getBroadphaseHandle();
+        const int group = bp->m_collisionFilterGroup, mask = bp->m_collisionFilterMask;
+        if (!c.trigger) wakeTouching(o);
+        m_world->removeCollisionObject(o);
+        c.tag.group = c.group;
+        c.tag.mask = c.mask;
+        m_world->addCollisionObject(o, group, mask);
+    } else if (c.role == ColliderRole::Child && c.body) {
+        c.body->rebuild = true;
+    }
 }
 
 void BulletWorld::placeStatic(ColliderProxy& c) {
@@ -435,6 +470,14 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
         }
     }
     const bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object && b.solids[0]->shape.center == Vec3(0.f);
+    // One collision object for all its solids: it sits in every layer one of them sits in and
+    // meets every layer one of them meets.
+    b.tag.group = 0;
+    b.tag.mask = 0;
+    for (const ColliderProxy* s : b.solids) {
+        b.tag.group |= s->group;
+        b.tag.mask |= s->mask;
+    }
     if (b.solids.size() == 1) b.tag.single = b.solids[0];
     if (b.compound) m_retiredCompounds.push_back(std::move(b.compound));
     btCollisionShape* shape = nullptr;
@@ -713,14 +756,15 @@ void BulletWorld::deliver() {
 // ---------------------------------------------------------------------------------------------
 // Ray casts
 
-std::optional<RayHit> BulletWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers) {
+std::optional<RayHit> BulletWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
+                                          int layerMask) {
     if (m_structureDirty) structural(m_lastStep);  // colliders made since the last step
     const float len = glm::length(direction);
     if (!(len > 1e-5f) || !(maxDistance > 0.f)) return std::nullopt;
     if (!std::isfinite(maxDistance)) maxDistance = 1e6f;
     const Vec3 dir = direction / len;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * maxDistance);
-    FirstHit cb(from, to, *this, hitTriggers);
+    FirstHit cb(from, to, *this, hitTriggers, layerMask);
     m_world->rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.hit) return std::nullopt;
     RayHit hit;

@@ -57,7 +57,7 @@ public:
     void sync(float h);
     void step(float h);
     void deliver();
-    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers);
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers, int layerMask);
 
     void setSilent(bool on) { m_silent = on; }
     size_t bodyCount() const { return m_bodies.size(); }
@@ -83,6 +83,7 @@ private:
     void dropOwnObject(ColliderProxy& c, bool wake);
     void makeOwnObject(ColliderProxy& c);
     void placeStatic(ColliderProxy& c);
+    void relayer(ColliderProxy& c);
     void followGameMoves(BodyProxy& b);
     void applyInbox(BodyProxy& b);
     void placeFollowers(BodyProxy& b);
