@@ -105,6 +105,8 @@ struct BodyProxy {
     bool useGravity = true;
     bool kinematic = false;
     bool freezeRotation = false;
+    uint8_t frozenPosition = 0;  // bits 0, 1, 2: world x, y, z never move
+    uint8_t frozenRotation = 0;  // bits 0, 1, 2: never turns about world x, y, z (freezeRotation: all)
     float drag = 0;
     float angularDrag = 0;
     float stepLength = 0;
@@ -121,6 +123,9 @@ struct BodyProxy {
     Quat targetRot{1.f, 0.f, 0.f, 0.f};
 
     ObjectTag tag;
+
+    // Cannot turn at all: its rotation is kept bit for bit.
+    bool noTurn() const { return frozenRotation == 7; }
 };
 
 }  // namespace eng::detail

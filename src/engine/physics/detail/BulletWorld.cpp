@@ -78,6 +78,11 @@ void swapRemove(std::vector<std::unique_ptr<P>>& list, P& p, std::vector<std::un
     list.pop_back();
 }
 
+// The frozen axes of a factor (0 frozen, 1 free) as bits 0, 1, 2.
+uint8_t axisBits(Vec3 factor) {
+    return uint8_t((factor.x == 0.f ? 1 : 0) | (factor.y == 0.f ? 2 : 0) | (factor.z == 0.f ? 4 : 0));
+}
+
 bool sideAlive(const ColliderProxy& c) { return c.alive && c.collider->isActiveAndEnabled(); }
 
 // The collider's pose in its body's frame.
@@ -261,7 +266,9 @@ void BulletWorld::structural(float h) {
         BodyProxy& b = *bp;
         const RigidBody& rb = *b.rb;
         if (rb.mass != b.mass || rb.useGravity != b.useGravity || rb.isKinematic != b.kinematic ||
-            rb.freezeRotation != b.freezeRotation || rb.drag != b.drag || rb.angularDrag != b.angularDrag || h != b.stepLength)
+            rb.freezeRotation != b.freezeRotation || axisBits(rb.positionFactor()) != b.frozenPosition ||
+            axisBits(rb.rotationFactor()) != b.frozenRotation || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+            h != b.stepLength)
             b.rebuild = true;
         if (b.rebuild) rebuildBody(b, h);
     }
@@ -450,6 +457,8 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
     b.useGravity = rb.useGravity;
     b.kinematic = rb.isKinematic;
     b.freezeRotation = rb.freezeRotation;
+    b.frozenPosition = axisBits(rb.positionFactor());
+    b.frozenRotation = axisBits(rb.rotationFactor());
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     b.stepLength = h;
@@ -505,7 +514,7 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
         b.motion.pose = info.m_startWorldTransform;
         if (!b.kinematic) {
             b.body->setLinearVelocity(toBt(rb.m_inbox.velocity));
-            b.body->setAngularVelocity(toBt(rb.freezeRotation ? Vec3(0.f) : rb.m_inbox.angularVelocity));
+            b.body->setAngularVelocity(toBt(rb.m_inbox.angularVelocity * rb.rotationFactor()));
         }
         b.rb->m_inbox.velocity = Vec3(0.f);
         b.rb->m_inbox.angularVelocity = Vec3(0.f);
@@ -530,12 +539,21 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
         }
     }
     b.body->updateInertiaTensor();
-    b.body->setAngularFactor(b.freezeRotation ? 0.f : 1.f);
-    if (b.freezeRotation) b.body->setAngularVelocity(btVector3(0, 0, 0));
+    // Frozen world axes: Bullet scales forces, impulses and contact responses by these factors.
+    const btVector3 linear = toBt(rb.positionFactor()), angular = toBt(rb.rotationFactor());
+    b.body->setLinearFactor(linear);
+    b.body->setAngularFactor(angular);
+    b.body->setLinearVelocity(b.body->getLinearVelocity() * linear);
+    b.body->setAngularVelocity(b.body->getAngularVelocity() * angular);
     b.body->setDamping(dampingFor(b.drag, h), dampingFor(b.angularDrag, h));
     b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     int bodyFlags = b.body->getFlags();
-    b.body->setFlags(b.useGravity ? (bodyFlags & ~BT_DISABLE_WORLD_GRAVITY) : (bodyFlags | BT_DISABLE_WORLD_GRAVITY));
+    bodyFlags = b.useGravity ? (bodyFlags & ~BT_DISABLE_WORLD_GRAVITY) : (bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    // Bullet's gyroscopic term changes the spin without the angular factor: a body that may turn
+    // about some axes only (an axe on its hinge) goes without it, so it never tips off its axis.
+    const bool someAxes = b.frozenRotation != 0 && b.frozenRotation != 7;
+    bodyFlags = someAxes ? (bodyFlags & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) : (bodyFlags | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    b.body->setFlags(bodyFlags);
     const int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
     const int mask = b.solids.empty() ? 0 : (b.kinematic ? kMaskKinematic : kMaskDynamic);
     m_world->addRigidBody(b.body.get(), group, mask);
@@ -660,7 +678,7 @@ void BulletWorld::writeBack(BodyProxy& b) {
         b.object->setPosition(p);
         b.lastPos = p;
         // A body that cannot turn keeps the rotation it was given, bit for bit.
-        if (!b.freezeRotation) {
+        if (!b.noTurn()) {
             const Quat q = toQuat(t.getRotation());
             b.object->setRotation(q);
             b.lastRot = q;
