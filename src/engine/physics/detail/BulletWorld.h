@@ -1,5 +1,7 @@
 // The 3D backend: keeps Bullet's world in line with the scene's bodies and colliders, steps it,
 // writes poses back and turns its manifolds into contact events. Private to the physics folder.
+// One class, one file per job: BulletWorld.cpp (records), BulletStructure.cpp (Bullet objects),
+// BulletMotion.cpp, BulletContacts.cpp, BulletRays.cpp.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,9 @@ inline constexpr int kMaskTrigger = kMaskDynamic;
 // Below these speeds (units/s, rad/s) for two seconds a body falls asleep.
 inline constexpr float kSleepLinear = 0.1f;
 inline constexpr float kSleepAngular = 0.1f;
+
+// Our broadphase filter: Bullet's groups, the game's collision layers, one owner's parts apart.
+std::unique_ptr<btOverlapFilterCallback> makePairFilter();
 
 class BulletWorld {
 public:
@@ -74,6 +79,7 @@ private:
 
     void killCollider(ColliderProxy& c, bool tell);
     void killBody(BodyProxy& b, bool wake);
+    void takeOutBody(BodyProxy& b, bool wake);
     void sweepGone();
     void applyGravity();
     void structural(float h);
