@@ -23,7 +23,7 @@ public:
         // The game's collision layers: each one's group in the other's mask.
         if (!(t0->group & t1->mask) || !(t1->group & t0->mask)) return false;
         // Parts of one owner can only meet through a trigger (a body's solids are one object).
-        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kGroupTrigger)) return true;
+        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) return true;
         return t0->owner != t1->owner;
     }
 };

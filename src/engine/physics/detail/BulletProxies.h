@@ -80,7 +80,7 @@ struct ColliderProxy {
     Quat worldRot{1.f, 0.f, 0.f, 0.f};
 
     MeshData mesh;
-    std::unique_ptr<btCollisionShape> shapeObj;
+    std::shared_ptr<btCollisionShape> shapeObj;  // shared with equal colliders (not meshes)
     std::unique_ptr<btCollisionObject> own;  // Follower, Static
     ObjectTag tag;
 };

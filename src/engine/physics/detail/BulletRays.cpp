@@ -19,7 +19,7 @@ public:
         m_collisionFilterMask = btBroadphaseProxy::AllFilter;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!m_triggers && (proxy->m_collisionFilterGroup & kGroupTrigger)) return false;
+        if (!m_triggers && (proxy->m_collisionFilterGroup & kTriggerGroups)) return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

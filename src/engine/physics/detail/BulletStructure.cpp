@@ -55,6 +55,7 @@ void BulletWorld::structural(float h) {
         if (b.rebuild) rebuildBody(b, h);
     }
     m_retiredShapes.clear();
+    sweepShapeCache();
     m_retiredMeshes.clear();
     m_retiredCompounds.clear();
     m_structureDirty = false;
@@ -138,7 +139,8 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
         c.meshPrimitive = m.primitive;
         m.geometry(vertices, indices);
     }
-    c.shapeObj = makeShape(c.shape, c.scale, vertices, indices, c.mesh);
+    if (c.shape.kind == ColliderShape::Kind::Mesh) c.shapeObj = makeShape(c.shape, c.scale, vertices, indices, c.mesh);
+    else c.shapeObj = sharedShape(c);
     c.role = ColliderRole::None;
     c.dirty = false;
     if (!c.shapeObj) return;
@@ -177,15 +179,43 @@ void BulletWorld::makeOwnObject(ColliderProxy& c) {
         c.worldRot = c.object->rotation();
         o->setWorldTransform(toBt(c.worldPos, c.worldRot));
     }
-    if (c.trigger) {
-        m_world->addCollisionObject(o.get(), kGroupTrigger, kMaskTrigger);
-        // Triggers stay awake so that a body asleep inside one is still reported.
-        o->forceActivationState(ACTIVE_TAG);
-    } else {
-        m_world->addCollisionObject(o.get(), kGroupStatic, kMaskStatic);
-        o->forceActivationState(c.mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    }
     c.own = std::move(o);
+    insertOwnObject(c);
+    if (c.trigger) {
+        // Triggers stay awake so that a body asleep inside one is still reported.
+        c.own->forceActivationState(ACTIVE_TAG);
+    } else {
+        c.own->forceActivationState(c.mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    }
+}
+
+std::shared_ptr<btCollisionShape> BulletWorld::sharedShape(const ColliderProxy& c) {
+    const ColliderShape& s = c.shape;
+    const std::array<float, 10> key{float(int(s.kind)), s.size.x, s.size.y, s.size.z, s.radius, s.height,
+                                    float(s.direction), c.scale.x, c.scale.y, c.scale.z};
+    std::weak_ptr<btCollisionShape>& slot = m_shapeCache[key];
+    if (auto shape = slot.lock()) return shape;
+    MeshData none;
+    std::shared_ptr<btCollisionShape> shape = makeShape(s, c.scale, {}, {}, none);
+    slot = shape;
+    return shape;
+}
+
+void BulletWorld::sweepShapeCache() {
+    if (m_shapeCache.size() < 2 * m_shapeCacheSwept + 64) return;
+    std::erase_if(m_shapeCache, [](const auto& entry) { return entry.second.expired(); });
+    m_shapeCacheSwept = m_shapeCache.size();
+}
+
+// Puts a collider's own object into Bullet's world with the groups of its kind (BulletWorld.h).
+void BulletWorld::insertOwnObject(ColliderProxy& c) {
+    const bool moves = c.body || c.mover;
+    if (c.trigger) {
+        m_world->addCollisionObject(c.own.get(), moves ? kGroupTrigger : kGroupStillTrigger,
+                                    moves ? kMaskTrigger : kMaskStillTrigger);
+    } else {
+        m_world->addCollisionObject(c.own.get(), moves ? kGroupKinematic : kGroupStatic, moves ? kMaskKinematic : kMaskStatic);
+    }
 }
 
 // New layers: an object of its own leaves the broadphase and comes back, so that pairs the new
@@ -219,8 +249,11 @@ void BulletWorld::placeStatic(ColliderProxy& c) {
     m_world->updateSingleAabb(c.own.get());
     if (c.mover) return;
     // A static collider that moves behaves as a kinematic one: it wakes and pushes what it meets,
-    // and it meets static triggers (or, being a trigger, static colliders).
+    // and it meets static triggers (or, being a trigger, static colliders). Its groups change, so
+    // it goes back into the broadphase (pairs it keeps are found again within this step).
     c.mover = true;
+    m_world->removeCollisionObject(c.own.get());
+    insertOwnObject(c);
     if (!c.trigger) {
         c.own->setCollisionFlags(c.own->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         c.own->forceActivationState(DISABLE_DEACTIVATION);

@@ -33,6 +33,10 @@ BulletWorld::BulletWorld()
       m_world(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(), m_config.get())),
       m_filter(makePairFilter()) {
     m_world->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // Bounding boxes are recomputed for awake objects only. What sleeps does not move, except where
+    // we move it ourselves: a static collider that follows its transform updates its box then
+    // (placeStatic), a body moved by game code is woken, and re-made objects get theirs on insertion.
+    m_world->setForceUpdateAllAabbs(false);
     m_world->setGravity(toBt(worldGravity()));
     m_gravityVersion = gravityVersion();
 }

@@ -4,7 +4,9 @@
 // BulletMotion.cpp, BulletContacts.cpp, BulletRays.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,16 +25,23 @@ class RigidBody;
 
 namespace eng::detail {
 
-// Broadphase groups. Statics and kinematic bodies never pair with each other; triggers pair with
-// everything, so kinematic bodies and moving static colliders still see static triggers.
+// Broadphase groups: which kinds of object may pair at all. Still geometry (static colliders that
+// have never moved) and still triggers (static triggers that have never moved) never pair with each
+// other or among themselves, so Bullet never tests a coin against the floor it lies on. Kinematic
+// bodies and static colliders that have moved (movers) never pair with still geometry or with each
+// other (they never push each other), but they do meet still triggers. Triggers that move (on a
+// body, or moved) pair with everything.
 inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
-inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
-inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
-inline constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
-inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
+inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;        // still solid colliders
+inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;  // kinematic bodies, moved solids
+inline constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;      // triggers on bodies, moved ones
+inline constexpr int kGroupStillTrigger = 0x40;                            // static triggers never moved
+inline constexpr int kTriggerGroups = kGroupTrigger | kGroupStillTrigger;
+inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kTriggerGroups;
 inline constexpr int kMaskStatic = kGroupDynamic | kGroupTrigger;
-inline constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
+inline constexpr int kMaskKinematic = kGroupDynamic | kTriggerGroups;
 inline constexpr int kMaskTrigger = kMaskDynamic;
+inline constexpr int kMaskStillTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
 // Below these speeds (units/s, rad/s) for two seconds a body falls asleep.
 inline constexpr float kSleepLinear = 0.1f;
 inline constexpr float kSleepAngular = 0.1f;
@@ -90,6 +99,9 @@ private:
     void makeOwnObject(ColliderProxy& c);
     void placeStatic(ColliderProxy& c);
     void relayer(ColliderProxy& c);
+    void insertOwnObject(ColliderProxy& c);
+    std::shared_ptr<btCollisionShape> sharedShape(const ColliderProxy& c);
+    void sweepShapeCache();
     void followGameMoves(BodyProxy& b);
     void applyInbox(BodyProxy& b);
     void placeFollowers(BodyProxy& b);
@@ -118,7 +130,11 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> m_doomedBodies;  // killed before the last sync: freed after its step
     std::vector<std::unique_ptr<ColliderProxy>> m_doomedColliders;
     // Shapes replaced during a sync, kept until the bodies that held them are rebuilt.
-    std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes;
+    std::vector<std::shared_ptr<btCollisionShape>> m_retiredShapes;
+    // Box, sphere and capsule shapes by what they were made from (kind, sizes, scale): equal
+    // colliders (a level's coins) share one. Entries whose shape went are swept now and then.
+    std::map<std::array<float, 10>, std::weak_ptr<btCollisionShape>> m_shapeCache;
+    size_t m_shapeCacheSwept = 0;  // entries left after the last sweep
     std::vector<std::unique_ptr<btTriangleMesh>> m_retiredMeshes;
     std::vector<std::unique_ptr<btCompoundShape>> m_retiredCompounds;
 
