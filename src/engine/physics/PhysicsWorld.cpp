@@ -65,6 +65,8 @@ void PhysicsWorld::deliverContacts() {
 // Tearing a scene down tells no one that its colliders left each other.
 void PhysicsWorld::sceneUnloading(Scene&) { m_3d->setSilent(true); }
 void PhysicsWorld::sceneBuilt(Scene&) { m_3d->setSilent(false); }
+// The new scene's bodies and colliders are made in Bullet as it loads, not in its first step.
+void PhysicsWorld::sceneStarted(Scene&) { m_3d->buildNow(engine().time().fixedDeltaTime); }
 
 PhysicsWorld& physics() { return engine().getOrAddSystem<PhysicsWorld>(); }
 

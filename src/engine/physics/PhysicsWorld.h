@@ -48,6 +48,7 @@ public:
     void deliverContacts() override;
     void sceneUnloading(Scene&) override;
     void sceneBuilt(Scene&) override;
+    void sceneStarted(Scene&) override;
 
     // The backends, for the components of this folder.
     detail::BulletWorld& bullet() { return *m_3d; }

@@ -55,7 +55,14 @@ void BulletWorld::followGameMoves(BodyProxy& b) {
     if (p == b.lastPos && q == b.lastRot) return;  // only the scale changed, or an ancestor that did not move it
     b.lastPos = p;
     b.lastRot = q;
-    if (b.kinematic) {
+    if (b.kinematic && b.builtAt == m_steps) {
+        // Never stepped yet (moved on the scene's first frame): it starts there, it does not travel.
+        const btTransform t = toBt(p, q);
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        b.motion.pose = t;
+        b.hasTarget = false;
+    } else if (b.kinematic) {
         b.hasTarget = true;
         b.targetFromApi = false;
         b.targetPos = p;
@@ -95,8 +102,8 @@ void BulletWorld::placeFollowers(BodyProxy& b) {
 }
 
 void BulletWorld::moveBody(BodyProxy& b, const Vec3* position, const Quat* rotation) {
-    if (!b.body) {
-        // Not in the simulation yet: it will start from its transform.
+    if (!b.body || (b.kinematic && b.builtAt == m_steps)) {
+        // Not in the simulation yet, or never stepped: it starts from its transform.
         if (position) b.object->setPosition(*position);
         if (rotation) b.object->setRotation(*rotation);
         return;
@@ -128,6 +135,7 @@ void BulletWorld::moveBody(BodyProxy& b, const Vec3* position, const Quat* rotat
 
 void BulletWorld::step(float h) {
     m_world->stepSimulation(h, 1, h);
+    ++m_steps;
     for (auto& b : m_bodies)
         if (b->inWorld) writeBack(*b);
 }

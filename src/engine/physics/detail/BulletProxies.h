@@ -77,6 +77,7 @@ struct ColliderProxy {
     uint64_t stamp = 0;  // the object's worldStamp when last looked at
     btTransform local = btTransform::getIdentity();  // pose in its body's frame (Child, Follower)
     Vec3 worldPos{0.f};   // Static: pose given to Bullet
+    uint64_t builtAt = 0; // the world's step count when its own object was made
     Quat worldRot{1.f, 0.f, 0.f, 0.f};
 
     MeshData mesh;
@@ -98,6 +99,7 @@ struct BodyProxy {
     std::vector<ColliderProxy*> members;        // colliders belonging to it, in attach order
     std::vector<ColliderProxy*> solids;         // the parts of its shape, in child order
     bool rebuild = true;   // shape or settings changed: re-made and re-inserted before the next step
+    uint64_t builtAt = 0;  // the world's step count when its Bullet body was made
     bool inWorld = false;
 
     // The settings the Bullet body was built with.

@@ -161,6 +161,7 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
 
 void BulletWorld::makeOwnObject(ColliderProxy& c) {
     auto o = std::make_unique<btCollisionObject>();
+    c.builtAt = m_steps;
     o->setCollisionShape(c.shapeObj.get());
     c.tag = ObjectTag{};
     c.tag.collider = &c;
@@ -247,7 +248,8 @@ void BulletWorld::placeStatic(ColliderProxy& c) {
     if (!c.own) return;
     c.own->setWorldTransform(toBt(p, q));
     m_world->updateSingleAabb(c.own.get());
-    if (c.mover) return;
+    // Placed before it has ever been stepped (a scene's first frame): where it starts, not a move.
+    if (c.mover || c.builtAt == m_steps) return;
     // A static collider that moves behaves as a kinematic one: it wakes and pushes what it meets,
     // and it meets static triggers (or, being a trigger, static colliders). Its groups change, so
     // it goes back into the broadphase (pairs it keeps are found again within this step).
@@ -322,6 +324,7 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = toBt(p, q);
         b.body = std::make_unique<btRigidBody>(info);
+        b.builtAt = m_steps;
         b.body->setUserPointer(&b.tag);
         b.lastPos = p;
         b.lastRot = q;

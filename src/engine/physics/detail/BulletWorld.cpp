@@ -130,6 +130,11 @@ void BulletWorld::freeGraveyard() {
     m_doomedBodies.clear();
 }
 
+void BulletWorld::buildNow(float h) {
+    sweepGone();
+    if (m_structureDirty) structural(h);
+}
+
 void BulletWorld::sweepGone() {
     // Marked for destruction (no onDisable yet): gone from now on.
     for (size_t i = 0; i < m_colliders.size();) {

@@ -73,6 +73,8 @@ public:
     void deliver();
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers, int layerMask);
 
+    // Makes in Bullet what was registered since (a scene that has just loaded), for step length h.
+    void buildNow(float h);
     void setSilent(bool on) { m_silent = on; }
     size_t bodyCount() const { return m_bodies.size(); }
     size_t colliderCount() const { return m_colliders.size(); }
@@ -142,6 +144,7 @@ private:
     std::vector<QueuedLeave> m_queuedLeaves;
     std::vector<QueuedLeave> m_leavesNow;  // scratch for leaves told at once
     uint32_t m_nextId = 1;
+    uint64_t m_steps = 0;  // physics steps taken: what was built at this count has not been stepped yet
     uint64_t m_gravityVersion = 0;  // of PhysicsWorld's gravity last applied
     float m_lastStep = 1.f / 50.f;
     bool m_inStep = false;        // from sync to the end of deliver: leaves wait for the event phase
