@@ -9,9 +9,12 @@ using namespace eng;
 
 Ref<GameMaster> GameMaster::current;
 std::string GameMaster::currentScene;
+// Set by a level chosen from a menu; the next holder created takes over even in the same level.
+static bool s_startFromBeginning = false;
 static StaticResetRegistrar s_resetHolder([] {
     GameMaster::current.reset();
     GameMaster::currentScene.clear();
+    s_startFromBeginning = false;
 });
 
 ENG_COMPONENT(GameMaster, eng::Component)
@@ -30,14 +33,17 @@ void GameMaster::onCreate() {
     m_levelStart = lastCheckpointPos3D;
     const std::string& level = activeScene().name();
     GameMaster* survivor = current.get();
+    bool fresh = s_startFromBeginning;
+    s_startFromBeginning = false;
     if (survivor && survivor != this && !survivor->object().isDestroyed()) {
-        if (currentScene == level) {
+        if (currentScene == level && !fresh) {
             // A reload of the survivor's own level: it keeps the checkpoint, this copy goes.
             // Marking makes tag lookups skip this object at once.
             destroy(object());
             return;
         }
-        // Another level: its holder takes over with the positions its data gives.
+        // Another level, or a level chosen from a menu: its holder takes over with the positions its
+        // data gives.
         destroy(survivor->object().root());
     }
     current = Ref<GameMaster>(this);
@@ -46,10 +52,9 @@ void GameMaster::onCreate() {
 }
 
 void GameMaster::startFromBeginning() {
-    if (GameMaster* survivor = current.get(); survivor && !survivor->object().isDestroyed())
-        destroy(survivor->object().root());
-    current.reset();
-    currentScene.clear();
+    // The survivor stays until the next level's holder is created: the current scene runs on until
+    // the load, and its checkpoints and menu still use it.
+    s_startFromBeginning = true;
 }
 
 void GameMaster::onDestroy() {

@@ -22,8 +22,8 @@ public:
     static eng::Ref<GameMaster> current;
     static std::string currentScene;
 
-    // A level chosen from a menu starts from its beginning: the surviving holder goes, so the next
-    // level's own holder takes over with the start its data gives. Retry and "r" keep the checkpoint.
+    // A level chosen from a menu starts from its beginning: the next holder created (the chosen level's)
+    // replaces the survivor and takes the start its data gives. Retry and "r" keep the checkpoint.
     static void startFromBeginning();
 
     // The avatar starts where the level's data puts it, not at a checkpoint of an earlier try.

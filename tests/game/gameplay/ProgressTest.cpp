@@ -282,6 +282,7 @@ TEST_F(Progress, ALevelChosenFromTheSelectionStartsFromItsBeginningRetryKeepsThe
     chosen.holder->lastCheckpointPos3D = Vec3(9.f, 1.f, 0.f);
     chosen.menu->Level1 = "A";
     chosen.menu->LevelLoad1();
+    EXPECT_TRUE(chosen.menu->GM);  // the level runs on until the load, its holder with it
     steps(2);
     EXPECT_EQ(currentLevel().avatar->position(), Vec3(0.f, 1.f, 0.f));
 }
