@@ -178,13 +178,17 @@ void headlessFrame(const Options& o, Replay* replay) {
 }
 
 bool startGame(const Options& o, std::string& error) {
+    // Found first, so the sprite and sound caches the reset restores point at the same folder.
+    std::string assets;
+    if (!AssetLibrary::locateGameRoot(o.assets, assets, error)) return false;
+    AssetLibrary::setGameRoot(assets);
     resetAll();
     engine().setStrictErrors(o.strict);
     if (o.seed) seedRandom(*o.seed);
     engine().log().setEcho(o.verbose);
     openPreferences(o);
 
-    auto library = std::make_shared<SceneLibrary>(GAME_ASSETS_DIR);
+    auto library = std::make_shared<SceneLibrary>(assets);
     if (!library->ok()) {
         error = library->error();
         return false;
