@@ -28,7 +28,7 @@ void fill(Scene& scene) {
     cam.setPosition({0.3f, 1.9f, -5.7f});
     cam.setRotation(lookRotation(Vec3(0.3f, 0.85f, 0.f) - cam.position()));
     auto* camera = cam.addComponent<Camera>();
-    camera->fieldOfView = 30.f;
+    camera->fieldOfView = 23.f;
     camera->backgroundColor = kKey;
     SceneObject& sun = scene.createObject("Portrait Sun");
     sun.setEulerAngles({45.f, -35.f, 0.f});

@@ -30,8 +30,8 @@ private:
 };
 
 struct CannonPortrait {
-    static constexpr int kWidth = 640;   // pixels; the card shows it at 0.3 of this
-    static constexpr int kHeight = 400;
+    static constexpr int kWidth = 800;   // pixels; the card shows it at 0.3 of this
+    static constexpr int kHeight = 500;
 
     // Draws `cannon` and reads it back. Needs a current GL context whose drawable is kWidth × kHeight
     // and the GL renderer set as the RenderSystem's backend; replaces the active scene. False when
