@@ -78,6 +78,8 @@ void StoreManager::MakeCardPanels() {
         }
         if (panel->cannonPrice)
             if (const Cannon* cannon = cannons->cannonAt(i)) panel->cannonPrice->setText(numberToText(cannon->cost));
+        // A name of its own, so a replay or a test can press this card's button.
+        if (panel->buyAndUseButton) panel->buyAndUseButton->object().setName(name + " Button");
         Label* caption = panel->buyAndUseButton
                              ? panel->buyAndUseButton->object().getComponentInChildren<Label>(true)
                              : nullptr;
