@@ -7,7 +7,6 @@ gives each card 300 units (StoreManager.varScrollLength).
 """
 from levels.kit import *  # noqa: F401,F403
 from levels.hud import rect, label, button
-from levels.menus import menu_background
 from levels.cannons import catalogue
 
 CARD = [0.13, 0.15, 0.27, 0.96]
@@ -53,7 +52,6 @@ def store(order):
     strip = obj("Scroll Area", comps=[
         # Stretches across the screen; its left middle is the origin the strip is placed from.
         rect((0, 0), (1, 0), (0, 148 + STRIP_H / 2), (0, STRIP_H), pivot=(0, 0.5)),
-        {"type": "Image", "color": [0, 0, 0, 0.25]},
     ], children=[
         obj("Card Holder", comps=[
             rect((0, 0.5), (0, 0.5), (0, 0), (300, CARD_H), pivot=(0, 0.5)),
@@ -69,7 +67,7 @@ def store(order):
         label("Equipped Title", rect((0.5, 0.5), (0.5, 0.5), (90, 30), (380, 36)), "EQUIPPED", 22,
               color=[0.7, 0.85, 1, 1]),
         obj("cannonImage", comps=[rect((0, 0.5), (0, 0.5), (110, 0), (176, 110)),
-                                  {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False}]),
+                                  {"type": "Image", "sprite": {"sprite": "cannons/Empty.png"}, "raycastTarget": False}]),
     ])
     nec = obj("Not Enough Coins Panel", active=False, comps=[
         # Fills the screen so nothing behind it takes a tap while it is up.
@@ -77,7 +75,7 @@ def store(order):
         {"type": "Image", "color": [0, 0, 0, 0.55]},
     ], children=[
         obj("Dialog", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, 0), (600, 330)),
-                             {"type": "Image", "color": PANEL, "cornerRadius": 30}], children=[
+                             {"type": "Image", "color": [0.12, 0.15, 0.27, 1], "cornerRadius": 30}], children=[
             label("Title", rect((0.5, 1), (0.5, 1), (0, -60), (560, 70)), "Not enough coins", 48, bold=True,
                   color=[1, 0.85, 0.3, 1]),
             label("Hint", rect((0.5, 1), (0.5, 1), (0, -135), (560, 60)), "Get more coins in the main menu", 30),
@@ -86,8 +84,6 @@ def store(order):
         ]),
     ])
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
-        obj("Backdrop", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                               {"type": "Image", "color": [0.05, 0.07, 0.14, 0.55], "raycastTarget": False}]),
         label("Title", rect((0.5, 1), (0.5, 1), (0, -62), (600, 90)), "Cannon Store", 60, bold=True,
               color=[1, 0.93, 0.35, 1]),
         button("Back Button", rect((0, 1), (0, 1), (120, -62), (190, 84)), "Back",
@@ -106,7 +102,9 @@ def store(order):
         # hidden label, so it never fights the store's running-down counter.
         label("Menu Balance", rect((0, 0), (0, 0), (0, 0), (10, 10)), "", 10, active=False),
     ])
-    return {"objects": menu_background() + [
+    return {"objects": [
+        # No 3D scene behind the store: the camera only clears to the store's own colour.
+        obj("Main Camera", comps=[{"type": "Camera", "backgroundColor": [0.20, 0.29, 0.46, 1]}]),
         # The profile's holder carries the catalogue; StoreManager is created after it (its createOrder).
         obj("Game Manager", comps=[{"type": "GameManager"}, catalogue()]),
         obj(sm, comps=[{
