@@ -41,7 +41,7 @@ void openPreferences(const Options& o) {
     auto store = std::make_unique<PreferenceStore>();
     std::string path = o.prefs.empty() ? defaultPreferencesPath() : o.prefs;
     std::string message;
-    if (path.empty() || !store->open(path, &message)) store->openInMemory();
+    if (path.empty() || (!store->open(path, &message) && !store->isOpen())) store->openInMemory();
     if (!message.empty()) engine().log().error(message);
     setPreferences(std::move(store));
 }
@@ -222,6 +222,8 @@ int runGame(int argc, char** argv) {
     }
     commitPreferences();
     preferences().close();
+    // The log is gone with the game: a final write that failed is said here or never.
+    if (!preferences().lastError().empty()) std::fprintf(stderr, "error: %s\n", preferences().lastError().c_str());
     return status;
 }
 
