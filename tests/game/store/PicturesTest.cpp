@@ -1,7 +1,8 @@
 // The store's cannon pictures are the cannons the levels place: each committed picture is drawn
 // again from its template and must match within a small tolerance (other drivers round a little
 // differently; this machine's Mesa gives the same pixels). Needs a display (CI runs under
-// xvfb-run) or SDL's offscreen driver; skipped when neither gives a GL context.
+// xvfb-run) or SDL's offscreen driver; skipped when neither gives a GL context. The suite's name
+// starts with Window, so the sanitizer run checks it without leak reports from Mesa's driver.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr double kMeanTolerance = 1.0;
 constexpr double kFarShareTolerance = 0.005;
 
-TEST(CannonPictures, CommittedPicturesMatchTheirTemplates) {
+TEST(WindowCannonPictures, CommittedPicturesMatchTheirTemplates) {
     resetAll();
     PortraitStudio studio;
     std::string why;
@@ -44,7 +45,7 @@ TEST(CannonPictures, CommittedPicturesMatchTheirTemplates) {
     std::printf("worst mean difference %.4f, worst share of far pixels %.5f\n", worstMean, worstShare);
 }
 
-TEST(CannonPictures, ComparisonSeesADifferentCannon) {
+TEST(CannonPictureComparison, SeesADifferentCannon) {
     // The check is not blind: two neighbouring cannons differ far beyond the tolerance.
     AssetLibrary assets(GAME_ASSETS_DIR);
     PixelImage a, b;
