@@ -15,17 +15,28 @@ def label(name, r, text, size=32, align="MiddleCenter", color=WHITE, bold=False,
     return obj(name, comps=[r, lab], active=active)
 
 
-def button(name, r, caption, ops, color=BUTTON, size=30, held=False, key=None, active=True):
+def button(name, r, caption, ops, color=BUTTON, size=30, held=False, key=None, active=True, **flags):
+    """A rounded button with a caption; flags are further Button fields (actOnPress, pausable, ...)."""
     b = {"type": "Button", "onClick": ops, "held": held}
     if key:
         b["key"] = key
+    b.update(flags)
     return obj(name, comps=[r, {"type": "Image", "color": color, "cornerRadius": 18}, b], active=active, children=[
         obj("Caption", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
                               {"type": "Label", "text": caption, "fontSize": size, "bold": True, "shadow": True}])])
 
 
+def playing_order():
+    """The levels in playing order, as the generator lists them."""
+    import make_levels
+    return make_levels.PLAYING_ORDER
+
+
 def level_canvas(scene_name, levels):
     menu = "Menu"
+    # The last level has no next one: its "Next level" goes to the level selection.
+    last = playing_order()[-1] == scene_name
+    next_op = "LevelSelectionTo" if last else "NextLevel"
     mp = "Canvas/Menu Panel"
     panel_buttons = [
         # Escape pauses and, with the panel up, resumes (only the visible button hears its key).
@@ -36,7 +47,7 @@ def level_canvas(scene_name, levels):
         button("Retry", rect((0.5, 0.5), (0.5, 0.5), (-110, 30), (200, 70)), "Retry",
                [bind(menu, "MenuUSS", "Restart")]),
         button("Next Level", rect((0.5, 0.5), (0.5, 0.5), (110, 30), (200, 70)), "Next level",
-               [bind(menu, "MenuUSS", "NextLevel")], BUTTON_GREEN, size=26),
+               [bind(menu, "MenuUSS", next_op)], BUTTON_GREEN, size=26),
         button("Level Select", rect((0.5, 0.5), (0.5, 0.5), (-110, -55), (200, 70)), "Levels",
                [bind(menu, "MenuUSS", "LevelSelectionTo")]),
         button("Main Menu", rect((0.5, 0.5), (0.5, 0.5), (110, -55), (200, 70)), "Main menu",
@@ -54,15 +65,15 @@ def level_canvas(scene_name, levels):
     controls = [
         button("Jetpack Button", rect((0, 0), (0, 0), (120, 110), (190, 150)), "Jetpack",
                [bind("Player", "PlayerController", "ProcessInputJetPack")], [0.95, 0.45, 0.2, 0.9], size=30,
-               held=True, key="w"),
+               held=True, key="w", pausable=True),
         button("Jump Button", rect((1, 0), (1, 0), (-120, 110), (190, 150)), "Jump",
                [bind("Player", "PlayerController", "ProcessInputJumpOnce")], [0.22, 0.49, 0.96, 0.9], size=34,
-               key="space"),
+               key="space", actOnPress=True, pausable=True),
         button("Gravity Button", rect((1, 0), (1, 0), (-330, 90), (170, 110)), "Flip",
                [bind("Player", "PlayerController", "ProcessInputInvertGravity")], [0.55, 0.3, 0.85, 0.9], size=30,
-               key="g"),
+               key="g", actOnPress=True, pausable=True),
         button("Pause Button", rect((1, 1), (1, 1), (-60, -55), (84, 84)), "II",
-               [bind(menu, "MenuUSS", "Pause")], BUTTON_DARK, size=34, key="escape"),
+               [bind(menu, "MenuUSS", "Pause")], BUTTON_DARK, size=34, key="escape", clickOnFocusLoss=True),
     ]
     hud = [
         label("Score Text", rect((0, 1), (0, 1), (30, -30), (420, 110), pivot=(0, 1)), "Score: 0\nBalls: 0/0", 34,
