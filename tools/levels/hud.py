@@ -98,6 +98,7 @@ def level_canvas(scene_name, levels):
 
 
 def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.5)):
+    from levels import feel
     canvas, menu = level_canvas(scene_name, levels)
     objs = [
         # Turned a little ahead along the track, so the player sees what is coming.
@@ -111,6 +112,8 @@ def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.
             "SpeedX": camera_offset[0], "SpeedY": camera_offset[1], "SpeedZ": camera_offset[2]}]),
         obj("Checkpoint Holder", tag="Danger", comps=[{"type": "GameMaster", "lastCheckpointPos3D": start}]),
         avatar(start),
+        feel.jetpack_flame(),
+        feel.audio_object(feel.level_track(scene_name, playing_order()), level=True),
         menu,
         canvas,
     ]

@@ -1,6 +1,7 @@
 """The main menu and the level selection."""
 from levels.kit import *  # noqa: F401,F403
 from levels.hud import rect, label, button
+from levels import feel
 
 
 def menu_background():
@@ -43,6 +44,7 @@ def main_menu():
     return {"objects": menu_background() + [
         obj("Game Manager", comps=[{"type": "GameManager"}]),
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
+        feel.audio_object(feel.MENU_TRACK),
         canvas,
     ]}
 
@@ -76,6 +78,7 @@ def level_select(level_names):
     ] + buttons)
     return {"objects": menu_background() + [
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
+        feel.audio_object(feel.SELECT_TRACK),
         canvas,
     ]}
 

@@ -210,8 +210,7 @@ void UiSystem::pointerDown(int id, Vec2 p) {
             addUnique(m_heldTapped, b);
         } else if (b->actOnPress) {
             s.acted = true;
-            b->click();
-            m_dirty = true;
+            clickedByPlayer(*b);
         }
     }
     if (ScrollView* v = inParents<ScrollView>(hit)) s.scroll = Ref<ScrollView>(v);
@@ -260,8 +259,14 @@ void UiSystem::pointerUp(int id, Vec2 p) {
     if (!b || done.cancelled || done.acted || b->held) return;
     relayoutIfDirty();
     if (inParents<Button>(hitTest(p)) != b || !b->usable()) return;
-    b->click();
+    clickedByPlayer(*b);
+}
+
+void UiSystem::clickedByPlayer(Button& b) {
+    Ref<Button> keep(&b);
+    b.click();
     m_dirty = true;
+    if (m_clickListener && keep) m_clickListener(b);
 }
 
 void UiSystem::beginFrame() {
@@ -288,8 +293,7 @@ void UiSystem::beginFrame() {
         if (b->held) {
             if (input.keyHeld(k) || input.keyDown(k)) addUnique(holding, b);
         } else if (input.keyDown(k)) {
-            b->click();
-            m_dirty = true;
+            clickedByPlayer(*b);
         }
         if (input.keyHeld(k)) addUnique(pressedNow, b);
     }

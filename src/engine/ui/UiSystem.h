@@ -4,6 +4,7 @@
 // earlier siblings before later ones, so later is in front, and hit tests go front to back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     // each active, usable button marked clickOnFocusLoss is clicked now. Called between frames.
     void applicationFocusLost();
 
+    // Told of every click a player makes (pointer or key; not held buttons, focus loss or
+    // scripted clicks of other code): the game's tap sound. One listener; empty clears it.
+    void setClickListener(std::function<void(const Button&)> listener) { m_clickListener = std::move(listener); }
+
     // Lays out every canvas now and rebuilds the hit list (done at frame start and before drawing).
     void layout();
     // The topmost UI object that takes hits at this window pixel (null: none). Uses the last layout.
@@ -78,6 +83,7 @@ private:
     void pointerUp(int id, Vec2 p);
     Pointer* pointer(int id);
     void relayoutIfDirty();
+    void clickedByPlayer(Button& b);
 
     std::vector<Hit> m_hits;  // back to front
     std::vector<Ref<Button>> m_keyed;
@@ -87,6 +93,7 @@ private:
     std::vector<Ref<Button>> m_heldTapped;  // held buttons pressed during this frame's events
     bool m_dirty = false;                   // a click ran: the UI may have changed
     float m_sceneAge = 1e9f;                // real seconds since the scene started (none: no guard)
+    std::function<void(const Button&)> m_clickListener;
     bool m_replacedControls = false;        // the scene being swapped in replaces one with buttons
 };
 
