@@ -7,6 +7,7 @@
 
 #include "audio/AudioManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "feel/Settings.h"
 #include "gameplay/CoinCollectable.h"
 #include "gameplay/TagLookup.h"
 
@@ -103,6 +105,7 @@ void GameFeel::onCue(const CueEvent& e) {
         case Cue::SpikeDeath:
             spawn(deathBurst, e.position);
             m_shakeLeft = shakeSeconds;
+            if (Settings::load().vibration) vibrate(0.25f, 0.8f);
             break;
         case Cue::Checkpoint:
             if (SceneObject* cp = e.source.get()) flashCheckpoint(*cp);

@@ -56,8 +56,10 @@ def level_canvas(scene_name, levels):
     for i in range(5):
         panel_buttons.append(button(f"Level {i + 1}", rect((0.5, 0.5), (0.5, 0.5), (-168 + i * 84, -132), (72, 58)),
                                     str(i + 1), [bind(menu, "MenuUSS", f"LevelLoad{i + 1}")], BUTTON_DARK, size=26))
-    panel_buttons.append(button("Quit", rect((0.5, 0.5), (0.5, 0.5), (0, -196), (200, 52)), "Quit",
+    panel_buttons.append(button("Quit", rect((0.5, 0.5), (0.5, 0.5), (-110, -196), (200, 52)), "Quit",
                                 [bind(menu, "MenuUSS", "Quit")], [0.75, 0.2, 0.25, 1], size=24))
+    panel_buttons.append(button("Settings Button", rect((0.5, 0.5), (0.5, 0.5), (110, -196), (200, 52)), "Settings",
+                                [bind("Settings", "SettingsMenu", "Open")], BUTTON_DARK, size=24))
     panel = obj("Menu Panel", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, -60), (520, 480)),
                                      {"type": "Image", "color": PANEL, "cornerRadius": 28}],
                 children=[label("Title", rect((0.5, 1), (0.5, 1), (0, -36), (480, 56)), "Menu", 36, bold=True)]
@@ -85,8 +87,11 @@ def level_canvas(scene_name, levels):
         label("Game Over Text", rect((0.5, 0.5), (0.5, 0.5), (0, 250), (900, 110)), "", 44, bold=True,
               color=[1, 0.95, 0.4, 1], enabled=False),
     ]
-    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}],
-                 children=hud + controls + [panel])
+    from levels import settings
+    gameplay = ["Jetpack Button", "Jump Button", "Gravity Button"]
+    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]},
+                                  {"type": "ControlLayout", "controls": [ref("Canvas/" + n) for n in gameplay]}],
+                 children=hud + controls + [panel, settings.settings_panel("Canvas/Settings Panel")])
     return canvas, obj(menu, tag="MainMenu", comps=[{
         "type": "MenuUSS",
         "pauseMenuUI": ref(mp), "ResumeButton": ref(mp + "/Resume"), "PauseButton": ref("Canvas/Pause Button"),
@@ -99,6 +104,7 @@ def level_canvas(scene_name, levels):
 
 def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.5)):
     from levels import feel
+    from levels.settings import settings_object
     canvas, menu = level_canvas(scene_name, levels)
     objs = [
         # Turned a little ahead along the track, so the player sees what is coming.
@@ -114,6 +120,7 @@ def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.
         avatar(start),
         feel.jetpack_flame(),
         feel.audio_object(feel.level_track(scene_name, playing_order()), level=True),
+        settings_object("Canvas/Settings Panel"),
         menu,
         canvas,
     ]

@@ -2,6 +2,7 @@
 from levels.kit import *  # noqa: F401,F403
 from levels.hud import rect, label, button
 from levels import feel
+from levels import settings
 
 
 def menu_background():
@@ -38,13 +39,19 @@ def main_menu():
                [bind(mm, "MainMenuManager", "IncrementCoinsByAd")], BUTTON_ORANGE, size=28),
         button("Store Button", rect((0.5, 0.5), (0.5, 0.5), (0, -235), (300, 76)), "Store (soon)",
                [], BUTTON_DARK, size=28),
+        button("Settings Button", rect((1, 1), (1, 1), (-110, -60), (190, 64)), "Settings",
+               [bind(settings.SETTINGS, "SettingsMenu", "Open")], BUTTON_DARK, size=26),
+        # Asks first: the reset itself is the confirmation's "Reset" button.
         button("Reset Button", rect((1, 0), (1, 0), (-110, 50), (190, 56)), "Reset profile",
-               [bind("Game Manager", "GameManager", "ResetValues")], [0.4, 0.1, 0.15, 0.7], size=20),
+               [bind(settings.SETTINGS, "SettingsMenu", "AskReset")], [0.4, 0.1, 0.15, 0.7], size=20),
+        settings.settings_panel("Canvas/Settings Panel"),
+        settings.reset_confirm("Canvas/Reset Confirm"),
     ])
     return {"objects": menu_background() + [
         obj("Game Manager", comps=[{"type": "GameManager"}]),
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
         feel.audio_object(feel.MENU_TRACK),
+        settings.settings_object("Canvas/Settings Panel", "Canvas/Reset Confirm"),
         canvas,
     ]}
 
