@@ -8,7 +8,7 @@ from levels import settings
 def menu_background():
     """A small lit diorama behind the menus: the avatar on a hill under the sky."""
     return [
-        obj("Main Camera", [0, 2.2, -9], [8, 0, 0], comps=[{"type": "Camera", "fieldOfView": 55, "backgroundColor": SKY}]),
+        obj("Main Camera", [0, 2.2, -9], [8, 0, 0], comps=[{"type": "Camera", "fieldOfView": 55, "keepWidthBelowAspect": 1.6, "backgroundColor": SKY}]),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[{"type": "DirectionalLight", "ambient": 0.45}]),
         obj("Hill", [0, -9.2, 6], None, [40, 18, 20], comps=[mesh("Sphere", GRASS)]),
         obj("Ball", [-3.2, 0.35, 0.5], None, [1.4, 1.4, 1.4], comps=[mesh("Sphere", AVATAR)]),
@@ -21,7 +21,7 @@ def menu_background():
 
 def main_menu():
     mm = "Menu Manager"
-    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
+    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}], children=[
         label("Title", rect((0.5, 1), (0.5, 1), (0, -95), (900, 120)), "ORB RUNNER", 76, bold=True,
               color=[1, 0.93, 0.35, 1]),
         label("Tagline", rect((0.5, 1), (0.5, 1), (0, -170), (900, 50)), "Roll, jump, fly and flip gravity", 30),
@@ -72,7 +72,7 @@ def level_select(level_names):
                                                  {"type": "Label", "text": LEVEL_BLURBS.get(name, ""), "fontSize": 24,
                                                   "shadow": True}]))
         buttons.append(b)
-    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
+    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}], children=[
         label("Title", rect((0.5, 1), (0.5, 1), (0, -80), (900, 100)), "Choose a level", 64, bold=True),
         obj("Balance", comps=[rect((0, 1), (0, 1), (30, -30), (300, 80), pivot=(0, 1)),
                               {"type": "Image", "color": [0, 0, 0, 0.35], "cornerRadius": 20}], children=[
