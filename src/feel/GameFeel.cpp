@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "feel/BlobShadow.h"
 #include "feel/Settings.h"
 #include "gameplay/CoinCollectable.h"
 #include "gameplay/TagLookup.h"
@@ -39,7 +41,8 @@ void GameFeel::reflect(Reflector<GameFeel>& r) {
         .field("shakeSeconds", &GameFeel::shakeSeconds)
         .field("shakeAmplitude", &GameFeel::shakeAmplitude)
         .field("coinSpinDegPerSec", &GameFeel::coinSpinDegPerSec)
-        .field("keyFlightSeconds", &GameFeel::keyFlightSeconds);
+        .field("keyFlightSeconds", &GameFeel::keyFlightSeconds)
+        .field("shadows", &GameFeel::shadows);
 }
 
 std::string GameFeel::soundFor(const CueEvent& e) {
@@ -81,6 +84,10 @@ void GameFeel::onFirstFrame() {
     if (jetpackFlame) jetpackFlame->setActive(false);
     for (CoinCollectable* c : activeScene().findAll<CoinCollectable>())
         m_coins.push_back({c->object().ref(), c->object().rotation()});
+    // Everything with a body moves: the avatar, the balls, the hazards. Each gets a shadow below it.
+    if (shadows)
+        for (RigidBody* b : activeScene().findAll<RigidBody>())
+            if (!b->object().getComponent<BlobShadow>()) b->object().addComponent<BlobShadow>();
 }
 
 void GameFeel::onDestroy() {

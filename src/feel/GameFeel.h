@@ -33,6 +33,7 @@ public:
     float shakeAmplitude = 0.3f;            // units
     float coinSpinDegPerSec = 180.f;
     float keyFlightSeconds = 0.6f;          // real seconds
+    bool shadows = false;                   // a blob shadow under every body of the scene (levels)
 
     // The sound each cue plays (an entry of the scene's AudioManager); a coin's names its worth.
     static std::string soundFor(const CueEvent& e);

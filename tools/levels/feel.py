@@ -45,7 +45,7 @@ def audio_object(track, level=False):
     """The scene's audio manager, music and feedback; in a level also the jetpack's loop and the effects."""
     feel = {"type": "GameFeel"}
     if level:
-        feel.update({"jetpackLoop": {"clip": "sounds/JetpackLoop.wav"},
+        feel.update({"shadows": True, "jetpackLoop": {"clip": "sounds/JetpackLoop.wav"},
                      "landingPuff": {"template": "LandingPuff"}, "deathBurst": {"template": "DeathBurst"},
                      "checkpointFlash": {"template": "CheckpointFlash"}, "mainCamera": ref("Main Camera"),
                      "jetpackFlame": ref("Jetpack Flame"), "keyIconTarget": ref("Canvas/Score Text")})
