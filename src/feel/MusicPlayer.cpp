@@ -15,6 +15,13 @@ using namespace eng;
 
 ENG_COMPONENT(MusicPlayer, eng::Component)
 
+namespace {
+Ref<MusicPlayer> g_current;
+StaticResetRegistrar s_reset([] { g_current.reset(); });
+}  // namespace
+
+MusicPlayer* MusicPlayer::current() { return g_current.get(); }
+
 void MusicPlayer::reflect(Reflector<MusicPlayer>& r) {
     r.field("track", &MusicPlayer::track)
         .field("volume", &MusicPlayer::volume)
@@ -32,6 +39,15 @@ void MusicPlayer::onCreate() {
 
 void MusicPlayer::onFirstFrame() {
     Settings::load().applyAudio();
+    if (MusicPlayer* playing = g_current.get(); playing && playing != this) {
+        if (playing->track.path == track.path) {
+            destroy(object());  // the same music goes on from the last scene
+            return;
+        }
+        destroy(playing->object());
+    }
+    g_current = Ref<MusicPlayer>(this);
+    object().setSurvivesLoad(true);
     m_duck = timeScale() == 0.f ? duckedLevel : 1.f;
     engine().getOrAddSystem<AudioSystem>().setMusicDuck(m_duck);
     if (!m_source || track.empty()) return;

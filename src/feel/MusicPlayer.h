@@ -1,5 +1,7 @@
 // The scene's music: one track, looping on the music bus from the scene's first frame, held low
-// while the game stands still (paused, a level ended) or a rewarded video shows.
+// while the game stands still (paused, a level ended) or a rewarded video shows. The player's object
+// survives scene loads, so a retry or the next level of the same group goes on with the same bars; a
+// scene with another track replaces it. Give it an object of its own in scene data.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,6 +27,8 @@ public:
     void onDestroy() override;
 
     eng::AudioSource* source() const { return m_source.get(); }
+    // The player whose track is sounding (none before the first scene with music).
+    static MusicPlayer* current();
     // The duck now: 1 in play, duckedLevel once faded down.
     float duck() const { return m_duck; }
 

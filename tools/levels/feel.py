@@ -41,19 +41,17 @@ def sound_table():
              "playOnAwake": False} for n, c, v, p in SOUNDS]
 
 
-def audio_object(track, level=False):
-    """The scene's audio manager, music and feedback; in a level also the jetpack's loop and the effects."""
+def audio_objects(track, level=False):
+    """The scene's audio manager and feedback (in a level also the jetpack's loop and the effects), and
+    its music on an object of its own, which outlives the scene while the next one plays the same track."""
     feel = {"type": "GameFeel"}
     if level:
         feel.update({"shadows": True, "jetpackLoop": {"clip": "sounds/JetpackLoop.wav"},
                      "landingPuff": {"template": "LandingPuff"}, "deathBurst": {"template": "DeathBurst"},
                      "checkpointFlash": {"template": "CheckpointFlash"}, "mainCamera": ref("Main Camera"),
                      "jetpackFlame": ref("Jetpack Flame"), "keyIconTarget": ref("Canvas/Score Text")})
-    return obj("Audio", comps=[
-        {"type": "AudioManager", "sounds": sound_table()},
-        {"type": "MusicPlayer", "track": {"clip": f"sounds/{track}.wav"}},
-        feel,
-    ])
+    return [obj("Audio", comps=[{"type": "AudioManager", "sounds": sound_table()}, feel]),
+            obj("Music", comps=[{"type": "MusicPlayer", "track": {"clip": f"sounds/{track}.wav"}}])]
 
 
 def jetpack_flame():

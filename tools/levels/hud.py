@@ -124,7 +124,7 @@ def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.
         obj("Checkpoint Holder", tag="Danger", comps=[{"type": "GameMaster", "lastCheckpointPos3D": start}]),
         avatar(start),
         feel.jetpack_flame(),
-        feel.audio_object(feel.level_track(scene_name, playing_order()), level=True),
+        *feel.audio_objects(feel.level_track(scene_name, playing_order()), level=True),
         settings_object("Canvas/Settings Panel"),
         menu,
         canvas,

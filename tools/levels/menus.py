@@ -50,7 +50,7 @@ def main_menu():
     return {"objects": menu_background() + [
         obj("Game Manager", comps=[{"type": "GameManager"}]),
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
-        feel.audio_object(feel.MENU_TRACK),
+        *feel.audio_objects(feel.MENU_TRACK),
         settings.settings_object("Canvas/Settings Panel", "Canvas/Reset Confirm"),
         canvas,
     ]}
@@ -85,7 +85,7 @@ def level_select(level_names):
     ] + buttons)
     return {"objects": menu_background() + [
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
-        feel.audio_object(feel.SELECT_TRACK),
+        *feel.audio_objects(feel.SELECT_TRACK),
         canvas,
     ]}
 

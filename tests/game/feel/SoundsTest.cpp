@@ -106,6 +106,31 @@ TEST_F(Sounds, MusicIsDuckedWhilePausedAndComesBackOnResume) {
     EXPECT_EQ(audio.musicDuck(), 1.f);
 }
 
+TEST_F(Sounds, ARetryKeepsTheMusicGoingAndAnotherScreenChangesIt) {
+    start("Level1");
+    frames(5);
+    auto countMusic = [] {
+        int n = 0;
+        for (const PlayRecord& r : played()) n += r.clip.rfind("sounds/Music", 0) == 0 ? 1 : 0;
+        return n;
+    };
+    game::MusicPlayer* playing = game::MusicPlayer::current();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(countMusic(), 1);
+    game::componentWithTag<game::MenuUSS>("MainMenu")->Restart();
+    frames(5);
+    EXPECT_EQ(game::MusicPlayer::current(), playing);  // the same bars go on
+    EXPECT_TRUE(playing->source()->isPlaying());
+    EXPECT_EQ(countMusic(), 1);
+    EXPECT_EQ(activeScene().findAll<game::MusicPlayer>().size(), 1u);
+
+    game::componentWithTag<game::MenuUSS>("MainMenu")->MenuTo();
+    frames(5);
+    EXPECT_EQ(countMusic(), 2);
+    EXPECT_EQ(played().back().clip.rfind("sounds/MusicMenu", 0), 0u);
+    EXPECT_EQ(activeScene().findAll<game::MusicPlayer>().size(), 1u);
+}
+
 TEST_F(Sounds, ATapOnAMenuButtonIsHeardButNotOnAGameplayControl) {
     start("MainMenu");
     frames(5);
