@@ -25,8 +25,8 @@ public:
     std::string key;    // keyboard shortcut by Input key name ("space", "g", "escape"); empty: none
     // Acts in the frame the finger goes down instead of on release (gameplay controls: Jump, Flip).
     bool actOnPress = false;
-    // Does nothing, and shows disabledColor, while the time scale is 0 (paused, or the level ended):
-    // gameplay controls and their keys. Menu buttons leave it off.
+    // Hidden and inert while the time scale is 0 (paused, or the level ended): gameplay controls and
+    // their keys. Menu buttons leave it off.
     bool pausable = false;
     // Clicked when the application loses focus, if active and interactable then (the pause control,
     // which is only shown while a level is being played).

@@ -114,6 +114,8 @@ UiParts partsOf(const SceneObject& o) {
 void UiSystem::walk(SceneObject& o, UiRect* parent, const Mat4& parentWorld, const DrawQuad& inherited, DrawList* out) {
     if (!o.activeInHierarchy() || o.isDestroyed()) return;
     UiParts parts = partsOf(o);
+    // Gameplay controls step aside while the game stands still: the pause menu has the screen.
+    if (parts.button && parts.button->pausable && parts.button->isActiveAndEnabled() && timeScale() == 0.f) return;
     UiRect* rect = parts.rect;
     if (rect) rect->syncFrom(parent);
     const Mat4 world = parentWorld * o.localMatrix();

@@ -200,7 +200,6 @@ TEST_F(Clicks, PausableControlsStandStillAtTimeScaleZero) {
     jetpack.pausable = true;
     jetpack.held = true;
     Button& resume = button("Resume", {300, 0}, {150, 150});
-    Image* flipImage = flip.object().getComponent<Image>();
 
     setTimeScale(0.f);
     tap(1, centreOf(flip.object()));
@@ -208,10 +207,9 @@ TEST_F(Clicks, PausableControlsStandStillAtTimeScaleZero) {
     engine().input().pushKey(Key::G, true);
     tap(3, centreOf(resume.object()));
     frame();
-    // Shown greyed out while the game stands still.
-    bool greyed = false;
-    for (const DrawQuad& q : overlayList().quads) greyed |= q.color == flip.disabledColor * flipImage->color;
-    EXPECT_TRUE(greyed);
+    // Out of sight while the game stands still: only the resume button is drawn.
+    EXPECT_EQ(overlayList().quads.size(), 1u);
+    EXPECT_EQ(overlayList().quads[0].color, resume.object().getComponent<Image>()->color);
     frame();
     EXPECT_EQ(probe->calls, (Strings{"Resume"}));
 
