@@ -37,8 +37,8 @@ def main_menu():
                [bind(mm, "MainMenuManager", "IncrementCoins")], BUTTON, size=32),
         button("Video Button", rect((0.5, 0.5), (0.5, 0.5), (200, -130), (300, 84)), "Watch video: +50",
                [bind(mm, "MainMenuManager", "IncrementCoinsByAd")], BUTTON_ORANGE, size=28),
-        button("Store Button", rect((0.5, 0.5), (0.5, 0.5), (0, -235), (300, 76)), "Store (soon)",
-               [], BUTTON_DARK, size=28),
+        button("Store Button", rect((0.5, 0.5), (0.5, 0.5), (0, -235), (300, 76)), "Store",
+               [bind(mm, "MainMenuManager", "LoadLevelByName", "Store")], BUTTON_ORANGE, size=32),
         button("Settings Button", rect((1, 1), (1, 1), (-110, -60), (190, 64)), "Settings",
                [bind(settings.SETTINGS, "SettingsMenu", "Open")], BUTTON_DARK, size=26),
         # Asks first: the reset itself is the confirmation's "Reset" button.

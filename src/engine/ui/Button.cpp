@@ -59,7 +59,7 @@ void Button::resolveKey() {
 
 void Button::click() {
     invokeAll(onClick);
-    clicked.raise();
+    engine().guarded(*this, "clicked", [this] { clicked.raise(); });
 }
 
 bool Button::usable() const { return interactable && !(pausable && timeScale() == 0.f); }
