@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "gameplay/GameSceneManager.h"
 #include "gameplay/TagLookup.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void Door::onTriggerEnter(const eng::Contact& contact) {
         return;
     }
     GameSceneManager::keyCount -= 1;
+    Feedback::raise(Cue::Door, object().position(), GameSceneManager::keyCount, &object());
     eng::destroy(object());
 }
 
