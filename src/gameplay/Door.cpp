@@ -4,8 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "gameplay/GameSceneManager.h"
-#include "gameplay/TagLookup.h"
 #include "gameplay/Feedback.h"
+#include "gameplay/TagLookup.h"
 
 namespace game {
 
