@@ -31,8 +31,8 @@ def ropes(levels):
     swing_top = t.y + 4.8
     post, hook = gallows("Gallows", pit_x + pit_w / 2, t.y, swing_top, 3.0)
     deco.append(post)
-    swing = rope("Swinging Rope", hook, 7, spacing=0.8, bead=0.28, radius=0.3, mass=6.0, spring=0.0, damper=0.15,
-                 mask=ROPE_MASK_NO_GROUND, bob=(3.0, BOB))
+    swing = rope("Swinging Rope", hook, 7, spacing=0.8, bead=0.4, radius=0.3, mass=6.0, spring=0.0, damper=0.15,
+                 mask=ROPE_MASK_NO_GROUND, bob=(2.4, BOB))
     t.slope(12, 1.2)
     checkpoint_a = checkpoint("Checkpoint", t.at(-6))
     t.flat(3)

@@ -59,14 +59,15 @@ def sticky(levels):
     gates += gate("Big Gate", t, -4, 3, 1.1, 2, roof=True)
     # The end every level shares: two balls to push into the orb pit, then the finish.
     balls_at = []
-    t.slope(10, 0.6)
+    t.slope(6, 0.6)
+    t.flat(8)
     balls_at.append(t.at(-2))
     t.slope(14, 1.6)
     t.flat(8)
     balls_at.append(t.at(-4))
     t.slope(12, 1.6)
     t.flat(3)
-    pit = orb_pit(t, width=4.5)
+    pit = orb_pit(t, width=4.5, depth=3.4)  # deep: the grown ball jumps over it low
     t.flat(16)
     pieces = t.objects + pit + gates + [
         obj("Blocks", children=blocks), obj("Walls", children=walls), obj("Hazards", children=hazards),
