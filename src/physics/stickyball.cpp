@@ -63,8 +63,6 @@ void stickyball::Unlock() {
 void stickyball::onTriggerEnter(const Contact& contact) {
     SceneObject& other = *contact.object;
     if (!other.compareTag("Sticky") || !(size > 0.f)) return;
-    // Two colliders of the ball may meet the same object in one step; the first one takes it.
-    if (!contact.collider->enabled()) return;
     SceneObject& ball = object();
     ball.setLocalScale(ball.localScale() + Vec3(growX, growY, growZ));
     size += grow;
