@@ -176,3 +176,12 @@ def breakable_wall(name, pos, height=2.2):
     """A wall tagged "Wall": the sticky ball breaks it and loses the first object it took in."""
     return obj(name, [pos[0], pos[1] + height / 2, 0], None, [0.4, height, DEPTH], tag="Wall", comps=[
         {"type": "BoxCollider"}, mesh("Box", WALL_COLOR), {"type": "DestroyableBlock"}])
+
+
+def roomy_orb(pieces, size=4.0):
+    """Makes the orb in an orb pit fill the pit: a ball pushed in is counted wherever it lands and
+    comes to rest inside the trigger, however fast it came (a grown sticky ball pushes them hard)."""
+    for o in pieces:
+        if o.get("tag") == "Orb":
+            o["scale"] = [size, size, size]
+    return pieces

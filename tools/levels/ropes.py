@@ -49,7 +49,7 @@ def ropes(levels):
     balls_at.append(t.at(-4))
     t.slope(12, 1.6)
     t.flat(3)
-    pit = orb_pit(t, width=4.5)
+    pit = roomy_orb(orb_pit(t, width=4.5))
     t.flat(16)
     pieces = t.objects + pits + pit + bridge + [
         obj("Coins", children=coins), obj("Hazards", children=hazards), obj("Decor", children=deco), swing,

@@ -67,7 +67,7 @@ def sticky(levels):
     balls_at.append(t.at(-4))
     t.slope(12, 1.6)
     t.flat(3)
-    pit = orb_pit(t, width=4.5, depth=3.4)  # deep: the grown ball jumps over it low
+    pit = roomy_orb(orb_pit(t, width=4.5, depth=3.4))  # deep: the grown ball jumps over it low
     t.flat(16)
     pieces = t.objects + pit + gates + [
         obj("Blocks", children=blocks), obj("Walls", children=walls), obj("Hazards", children=hazards),
