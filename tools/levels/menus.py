@@ -61,7 +61,7 @@ def main_menu():
 # What each level teaches, under its number on the level selection.
 LEVEL_BLURBS = {
     "Level1": "Roll and jump", "Level2": "Coins and the combo", "Level3": "Keys and doors",
-    "Level4": "The jetpack", "Level5": "Gravity flips", "Level6": "Teleports and the push pad",
+    "Level4": "The jetpack", "Level5": "Gravity flips", "Level6": "Teleports and pads",
     "Level7": "Balls into the orb", "Level8": "Checkpoints", "Level9": "The gauntlet",
     "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball",
 }
@@ -83,7 +83,8 @@ def level_button(name, number, x, y):
         obj("Caption", comps=[rect((0, 0.62), (1, 1), (0, 0), (0, 0)),
                               {"type": "Label", "text": f"Level {number}", "fontSize": 40, "bold": True, "shadow": True}]),
         obj("Blurb", comps=[rect((0, 0.42), (1, 0.66), (0, 0), (0, 0)),
-                            {"type": "Label", "text": LEVEL_BLURBS.get(name, ""), "fontSize": 24, "shadow": True}]),
+                            {"type": "Label", "text": LEVEL_BLURBS.get(name, ""), "fontSize": 24, "shadow": True,
+                             "shrinkToFit": True}]),
         obj("Stars", comps=[rect((0, 0.2), (1, 0.44), (0, 0), (0, 0)),
                             {"type": "Label", "text": "", "fontSize": 34, "color": [1, 0.85, 0.2, 1], "shadow": True}]),
         obj("Best", comps=[rect((0, 0.02), (1, 0.22), (0, 0), (0, 0)),
