@@ -32,6 +32,7 @@ void AvatarDeath::onMessage(MessageType msgType, SceneObject*, const MessageData
     m_dead = true;
     if (!deathSound.empty()) AudioManager::playOnFirst(deathSound);
     if (m_gsm) m_gsm->OnGameOver();
+    m_levelEnded = true;
 }
 
 void AvatarDeath::onFrame() {
