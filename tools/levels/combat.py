@@ -71,11 +71,11 @@ def bullet(name, toward_avatar, damage):
 
 
 TEMPLATES = {
-    "combat/MuzzleFlash": lambda: effect("MuzzleFlash", "Flash", [1.0, 0.85, 0.4, 0.95], 0.18, 4, 0.55, 0.3),
+    "combat/MuzzleFlash": lambda: effect("MuzzleFlash", "Flash", [1.0, 0.8, 0.3, 1.0], 0.22, 5, 0.9, 0.35),
     "combat/HitPuff": lambda: effect("HitPuff", "Dust", [1.0, 0.45, 0.3, 0.9], 0.4, 6, 0.35, 0.7),
     "combat/DeathBurst": lambda: effect("DeathBurst", "Dust", [0.25, 0.25, 0.3, 0.9], 0.9, 12, 0.8, 1.8),
     "combat/TurretShot": lambda: shot("TurretShot", "NormalProjectile", 11, SHOT_RED, LAYER_PROJECTILE,
-                                      ENEMY_SHOT_MASK, "TurretShot"),
+                                      ENEMY_SHOT_MASK, "TurretShot", scale=0.42),
     "combat/HomingShot": lambda: shot("HomingShot", "TrackingProjectile", 6, [1.0, 0.45, 0.9, 1], LAYER_PROJECTILE,
                                       ENEMY_SHOT_MASK, "TurretShot", scale=0.4),
     "combat/Beam": lambda: beam("Beam", BEAM_RED, 10),
