@@ -8,6 +8,7 @@
 #include "combat/Done_WeaponController.h"
 #include "combat/EnemyShoots.h"
 #include "engine/math/Random.h"
+#include "engine/physics/CollisionLayers.h"
 #include "engine/render/Effect.h"
 
 namespace combattest {
@@ -220,6 +221,45 @@ TEST_F(Shooters, AimedBulletHitsTheAvatarOnceAndWallsStopIt) {
     steps(60);
     EXPECT_FALSE(c);
     EXPECT_EQ(avatar.getComponent<Health>()->curHealth(), 85);
+}
+
+// Counts bullets entering its object's trigger (as the patrolling enemy's bullet trigger would).
+class BulletTrigger final : public Component {
+public:
+    int bullets = 0;
+    void onTriggerEnter(const Contact& c) override { bullets += c.body->getComponent<BulletController>() != nullptr; }
+};
+
+TEST_F(Shooters, BulletsOnTheProjectileLayerNeverEnterTheShootersOwnTrigger) {
+    for (bool layered : {true, false}) {
+        SCOPED_TRACE(layered);
+        EnemyShoots& s = shooter(Vec3(0.f, 0.f, 10.f * static_cast<float>(layered)));
+        auto* trig = s.object().addComponent<SphereCollider>();
+        trig->isTrigger = true;
+        trig->radius = 0.6f;
+        auto* seen = s.object().addComponent<BulletTrigger>();
+        auto* kinematic = s.object().addComponent<RigidBody>();
+        kinematic->isKinematic = true;
+        auto tpl = std::make_shared<Template>("B");
+        SceneObject& r = tpl->createObject("B");
+        auto* b = r.addComponent<RigidBody>();
+        b->useGravity = false;
+        auto* c = r.addComponent<SphereCollider>();
+        c->isTrigger = true;
+        c->radius = 0.2f;
+        if (layered) {
+            trig->setCollisionLayers(layers::Enemy, layers::All);
+            c->setCollisionLayers(layers::Projectile, layers::Default | layers::Ground | layers::Player);
+        }
+        r.addComponent<BulletController>();
+        s.bulletPrefab = tpl;
+        steps(1, 0.f);
+        s.shootProb = 2.f;
+        s.shootTimer = 0.f;
+        steps(5);
+        ASSERT_EQ(bullets(), layered ? 1u : 2u);
+        EXPECT_EQ(seen->bullets, layered ? 0 : 1);  // without the layers the bullet would meet its own shooter
+    }
 }
 
 }  // namespace
