@@ -47,7 +47,8 @@ def main_menu():
     ]}
 
 
-LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet"}
+LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet",
+               "Crossfire": "Under fire"}
 
 
 def level_select(level_names):
@@ -55,8 +56,9 @@ def level_select(level_names):
     buttons = []
     n = len(level_names)
     for i, name in enumerate(level_names):
-        x = (i - (n - 1) / 2) * 340
-        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, 40), (310, 170)), f"Level {i + 1}",
+        step = min(340, 1240 / n)  # the row fits the screen however many levels there are
+        x = (i - (n - 1) / 2) * step
+        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, 40), (step - 30, 170)), f"Level {i + 1}",
                    [bind(mm, "MainMenuManager", "LoadLevelByName", name)], BUTTON_GREEN if i == 0 else BUTTON, size=44)
         b["children"][0]["components"][0] = rect((0, 0.4), (1, 1), (0, 0), (0, 0))
         b["children"].append(obj("Blurb", comps=[rect((0, 0.08), (1, 0.42), (0, 0), (0, 0)),
