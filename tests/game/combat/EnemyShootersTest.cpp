@@ -104,13 +104,11 @@ TEST_F(Shooters, UnarmedShooterNeverFiresAndItsTimerRunsOn) {
     s.shootProb = 1.f;
     s.shootTimer = -3.f;
     steps(1);
-    const bool armedNow = s.shootProb >= 2.f;
-    EXPECT_EQ(shots("LaserShotEnemy"), 0u);  // the frame that drew 2 did not fire yet
+    EXPECT_EQ(shots("LaserShotEnemy"), 0u);  // a frame that draws 2 does not fire yet
     EXPECT_NEAR(s.shootTimer, -3.02f, 1e-4f);
     steps(60);
     EXPECT_EQ(s.shootProb, 2.f);
     EXPECT_EQ(shots("LaserShotEnemy"), 1u);
-    (void)armedNow;
 }
 
 TEST_F(Shooters, ShotDueUnderPauseSoundsAndFlashesButMakesNoBullet) {
