@@ -20,7 +20,8 @@ ENEMY_SHOT_MASK = LAYER_DEFAULT | LAYER_GROUND | LAYER_PLAYER
 PLAYER_SHOT_MASK = LAYER_DEFAULT | LAYER_GROUND | LAYER_ENEMY
 PLAYER_BEAM_RAY = LAYER_ALL & ~(LAYER_PLAYER | LAYER_PROJECTILE | LAYER_PLAYER_SHOT | LAYER_PICKUP)
 
-# Names the level's audio manager plays (tools/make_sounds.py makes the clips).
+# Names combat plays through the level's audio manager (tools/make_sounds.py makes the clips; every level's
+# table, tools/levels/feel.py, holds them).
 COMBAT_SOUNDS = ["LaserShotEnemy", "LaserShotEnemy2", "TurretShot", "BeamOn", "Impact", "PlayerHit", "EnemyHit",
                  "EnemyDeath", "PlayerDeath"]
 
@@ -92,7 +93,7 @@ TEMPLATES = {
 
 
 def audio_manager(names=None):
-    """The level's table of named sounds (sounds/NAME.wav each)."""
+    """A table of named sounds (sounds/NAME.wav each), for a scene that has no audio object of its own."""
     return obj("Audio Manager", comps=[{"type": "AudioManager", "sounds": [
         {"name": n, "clip": {"clip": f"sounds/{n}.wav"}, "volume": 0.8, "pitch": 1.0, "loop": False,
          "playOnAwake": False} for n in (names or COMBAT_SOUNDS)]}])

@@ -2,7 +2,7 @@
 turret watching the jetpack wall (wait at the wall and it burns you down), a homing turret and a cannon
 that fires across the track on a beat, then the balls and the orb pit."""
 from levels.kit import *  # noqa: F401,F403
-from levels.combat import audio_manager, enemy_turret, shooter_drone, wall_cannon
+from levels.combat import enemy_turret, shooter_drone, wall_cannon
 from levels.hud import level_frame
 
 BACK = 2.6  # turrets stand behind the back rail, looking across the track
@@ -38,7 +38,7 @@ def crossfire(levels):
     guns += enemy_turret("Homing Turret", [x, y + 2.4, BACK], "homing", range_=9, damage=15, fire_rate=1.6, fov=12)
     ending = sheltered_ball_run(t)
     pieces = t.objects + [jet_wall, obj("Coins", children=coins), checkpoint_a] + guns + ending \
-        + [audio_manager(), scenery(t, 4)]
+        + [scenery(t, 4)]
     return level_frame("Crossfire", [-3, 0.4, 0], pieces, levels)
 
 
