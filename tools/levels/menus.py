@@ -63,7 +63,7 @@ LEVEL_BLURBS = {
     "Level1": "Roll and jump", "Level2": "Coins and the combo", "Level3": "Keys and doors",
     "Level4": "The jetpack", "Level5": "Gravity flips", "Level6": "Teleports and pads",
     "Level7": "Balls into the orb", "Level8": "Checkpoints", "Level9": "The gauntlet",
-    "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball",
+    "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball", "Crossfire": "Under fire",
 }
 PER_PAGE = 6  # three across, two down
 
