@@ -138,13 +138,14 @@ def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.
     track = track or Track.last
     theme = track.theme if track else THEMES["meadow"]
     canvas, menu = level_canvas(scene_name, levels, title)
-    # The world's bounds: well around the track, below its lowest floor and above its highest piece.
+    # The world's bounds: well around the track, below its lowest floor and far above its highest piece
+    # (a long jetpack flight from a slow start climbs about 80 units).
     plan = describe(track, pieces, start) if track else None
     xs = [start[0]] + ([sg[0] for sg in track.segments] + [sg[2] for sg in track.segments] if track else [])
     ys = [start[1]] + ([sg[1] for sg in track.segments] + [sg[3] for sg in track.segments] if track else [])
     tops = ys + ([p["at"][1] for p in plan["pieces"]] if plan else [])
     world_min = [min(xs) - 30, min(ys) - 20, -25]
-    world_max = [max(xs) + 30, max(tops) + 40, 25]
+    world_max = [max(xs) + 30, max(tops) + 150, 25]
     objs = [
         # Turned a little ahead along the track, so the player sees what is coming.
         obj("Main Camera", [start[0], start[1] + camera_offset[1], camera_offset[2]], [7, 11, 0],
