@@ -10,6 +10,12 @@ class RigidBody;
 
 namespace game::patrol {
 
+// Whether `timer` seconds, summed frame by frame in single precision, have reached a leg of
+// `legSeconds`. Sixty frames of 1/60 s add up to just under 1 s and a hundred steps of 0.02 s to just
+// under 2 s, so a plain >= would make every leg one frame longer; 0.1 ms of slack absorbs the rounding
+// and is far shorter than any frame.
+bool legOver(float timer, float legSeconds);
+
 // The starting sign from a uniform draw in [0, 1]: +1 above one half, -1 otherwise (one half included).
 float signFromDraw(float r);
 

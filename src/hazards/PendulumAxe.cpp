@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Math.h"
 #include "engine/physics/RigidBody.h"
+#include "hazards/PatrolScheme.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void PendulumAxe::onPhysicsStep() {
     m_body->moveRotation(m_body->rotation() * stepRotation);
     if (!patrol) return;
     m_patrolTimer += h;
-    if (m_patrolTimer >= PATROL_TIME) {
+    if (patrol::legOver(m_patrolTimer, PATROL_TIME)) {
         // Only the linear velocity: the rotation rate simply changes sign.
         m_body->setVelocity(Vec3(0.f));
         m_patrolTimer = 0.f;
