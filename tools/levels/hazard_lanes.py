@@ -4,20 +4,6 @@ from levels.hud import level_frame
 from levels.hazards import *  # noqa: F401,F403
 
 
-def ball_run(t, pieces, hazards):
-    """A last sliding spike, one ball to push into the orb pit, then the finish."""
-    t.flat(16)
-    hazards.append(spike_mover("Last Slider", t.at(-12), "SpikeVertical", amplitude=1.5, mass=10.0, count=2))
-    # A squeeze puts the avatar in the middle of the track, whatever pushed it aside, so it meets the ball.
-    ball_at = t.at(-3)
-    pieces += funnel(t, length=5.0, depth=3.0, end_x=ball_at[0] + 0.6, inner=0.65, name="Squeeze")
-    t.slope(12, 2.6)
-    t.flat(3)
-    pieces += orb_pit(t, width=4.5)
-    t.flat(16)
-    pieces += [obj("Balls", children=[ball("Ball", ball_at)]), finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
-
-
 def spike_lanes(levels):
     t = Track()
     t.slope(11, 1.9)
@@ -47,8 +33,13 @@ def spike_lanes(levels):
     checkpoint_b = checkpoint("Checkpoint 2", t.at(-3))
     for i in range(4):
         coins.append(coin(f"Coin {i + 5}", t.at(-12 + i * 1.6, 0.9)))
+    # A last sliding spike, then the ball for the orb.
+    t.flat(4)
+    hazards.append(spike_mover("Last Slider", t.at(0), "SpikeVertical", amplitude=1.5, mass=10.0, count=2))
     pieces = []
-    ball_run(t, pieces, hazards)
+    rails_from = t.x - 4
+    orb_finish(t, pieces, ball_lead=12)
+    pieces += tall_rails(t, rails_from, t.x - 16 - 3)
     pieces = t.objects + pieces + [obj("Coins", children=coins), obj("Hazards", children=hazards),
                                    obj("Gates", children=gates),
                                    obj("Funnels", children=funnels), checkpoint_a, checkpoint_b, scenery(t, 4)]

@@ -177,8 +177,26 @@ def funnel(t, length=7.0, depth=7.0, end_x=None, inner=0.95, name="Funnel"):
         angle = math.degrees(math.atan2(z0 - z1, length))
         run = math.hypot(length, z0 - z1)
         x = x0 + length / 2
-        out.append(obj(t.name(f"{name} {side}"), [x, t.surface(x) + 0.6, (z0 + z1) / 2], [0, angle, 0], [run, 1.2, 0.2],
+        out.append(obj(t.name(f"{name} {side}"), [x, t.surface(x) + 1.3, (z0 + z1) / 2], [0, angle, 0], [run, 2.6, 0.2],
                        comps=[{"type": "BoxCollider"}, mesh("Box", RAIL if sign > 0 else GLASS)]))
+    return out
+
+
+def tall_rails(t, x0, x1, height=2.4):
+    """Walls higher than a jump along both edges of the narrow track from x0 to x1 (glass on the camera's
+    side), over the floors already laid there: a ball knocked sideways by a hazard cannot jump off the track."""
+    out = []
+    for sx0, sy0, sx1, sy1 in t.segments:
+        a, b = max(sx0, x0), min(sx1, x1)
+        if b - a < 0.01:
+            continue
+        ya = sy0 + (sy1 - sy0) * (a - sx0) / (sx1 - sx0)
+        yb = sy0 + (sy1 - sy0) * (b - sx0) / (sx1 - sx0)
+        angle = math.degrees(math.atan2(ya - yb, b - a))
+        run = math.hypot(b - a, ya - yb)
+        for side, z, col in (("Back", DEPTH / 2 + 0.1, [0.93, 0.86, 0.70, 0.5]), ("Front", -DEPTH / 2 - 0.1, GLASS)):
+            out.append(obj(t.name(f"Tall Rail {side}"), [(a + b) / 2, (ya + yb) / 2 + height / 2, z], [0, 0, -angle],
+                           [run, height, 0.2], comps=[{"type": "BoxCollider"}, mesh("Box", col)]))
     return out
 
 
@@ -210,6 +228,35 @@ def critter(name, pos):
     return obj(name, [pos[0], 0, pos[2]], comps=[{"type": "AIRandom"}] + hurts("ChaserHit", [0.8, 0.8, 0.8], center=[0, 0.4, 0]),
                children=[obj("Shell", [0, 0.35, 0], None, [0.8, 0.7, 0.8], comps=[mesh("Sphere", CRITTER)]),
                          obj("Spikes", [0, 0.75, 0], None, [0.4, 0.4, 0.4], comps=[mesh("Cone", SPIKE)])])
+
+
+def orb_basin(t, width=4.5, depth=2.6):
+    """The orb pit, with the orb's trigger filling the whole pit: a ball that has dropped in is in for good,
+    however it rolls about on the pit floor, so it counts once."""
+    pieces = orb_pit(t, width, depth)
+    for p in pieces:
+        if p["name"] == "Orb":
+            x, y, z = p["position"]
+            floor_top = y - 1.0
+            p["position"] = [x, round(floor_top + 1.0, 4), z]
+            p.pop("scale", None)
+            p["components"] = [{"type": "BoxCollider", "isTrigger": True, "size": [width - 0.4, 2.0, DEPTH - 0.4]},
+                               {"type": "OrbController"}]
+            p["children"] = [obj("Glow", [0, 0.2, 0], None, [2.0, 2.0, 2.0], comps=[mesh("Sphere", ORB)])]
+    return pieces
+
+
+def orb_finish(t, pieces, ball_lead=16):
+    """One ball to push into the orb pit, then the finish and the end wall. A squeeze puts the avatar in the
+    middle of the track, whatever pushed it aside, so it meets the ball."""
+    t.flat(ball_lead)
+    ball_at = t.at(-3)
+    pieces += funnel(t, length=5.0, depth=DEPTH, end_x=ball_at[0] + 0.6, inner=0.65, name="Squeeze")
+    t.slope(12, 2.6)
+    t.flat(3)
+    pieces += orb_basin(t, width=4.5)
+    t.flat(16)
+    pieces += [obj("Balls", children=[ball("Ball", ball_at)]), finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
 
 
 def hazard_flash():
