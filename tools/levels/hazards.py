@@ -74,19 +74,21 @@ def bobber(name, pos, amplitude=1.5, mass=1.0):
     ])
 
 
-def axe(name, pivot, length=2.6, start_deg=-100.0):
+def axe(name, pivot, length=2.6, start_deg=-100.0, mirrored=False):
     """A pendulum axe hanging from `pivot`, swinging in the x–y plane across the track: a kinematic body
     turned so its own X axis lies along world Z. It sweeps 200° from `start_deg` (0 is straight down) and back,
-    passing the bottom every two seconds."""
+    passing the bottom every two seconds. A mirrored axe hangs turned the other way round, so it swings the
+    other way: on the track it is two seconds out of step with its neighbour."""
     blade_y = -length
-    return obj(name, pivot, [start_deg, 90, 0], comps=[
+    return obj(name, pivot, [start_deg, -90 if mirrored else 90, 0], comps=[
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "PendulumAxe"},
     ], children=[
         obj("Handle", [0, -length / 2, 0], None, [0.12, length, 0.12], comps=[mesh("Cylinder", HANDLE)]),
-        obj("Blade", [0, blade_y, 0], None, None, comps=hurts("AxeHit", [0.3, 0.9, 1.3]), children=[
-            obj("Steel", [0, 0, 0], None, [0.12, 0.8, 1.3], comps=[mesh("Box", BLADE)]),
-            obj("Edge", [0, -0.42, 0], [90, 0, 0], [0.9, 0.1, 0.25], comps=[mesh("Cylinder", [0.95, 0.95, 1.0, 1])]),
+        # The blade's own X lies across the track (world z), so it covers the whole lane.
+        obj("Blade", [0, blade_y, 0], None, None, comps=hurts("AxeHit", [1.4, 0.9, 1.4]), children=[
+            obj("Steel", [0, 0, 0], None, [1.3, 0.8, 1.4], comps=[mesh("Box", BLADE)]),
+            obj("Edge", [0, -0.45, 0], None, [1.34, 0.12, 1.44], comps=[mesh("Box", [0.95, 0.3, 0.3, 1])]),
         ]),
         obj("Hub", [0, 0, 0], [0, 0, 90], [0.35, 0.2, 0.35], comps=[mesh("Cylinder", BEAM)]),
     ])
