@@ -41,7 +41,7 @@ void openPreferences(const Options& o) {
     auto store = std::make_unique<PreferenceStore>();
     std::string path = o.prefs.empty() ? defaultPreferencesPath() : o.prefs;
     std::string message;
-    if (path.empty() || !store->open(path, &message)) store->openInMemory();
+    if (path.empty() || (!store->open(path, &message) && !store->isOpen())) store->openInMemory();
     if (!message.empty()) engine().log().error(message);
     setPreferences(std::move(store));
 }
@@ -212,6 +212,10 @@ int runGame(int argc, char** argv) {
     if (o.headless) std::printf("Running headless from the scene %s.\n", activeScene().name().c_str());
 
     int status = o.headless ? runHeadless(o, replay.get()) : runWindow(o, replay.get());
+    if (replay && !replay->runError().empty()) {
+        std::fprintf(stderr, "%s\n", replay->runError().c_str());
+        status = 2;
+    }
     if (!engine().lastLoadError.empty() && o.headless) {
         std::fprintf(stderr, "%s\n", engine().lastLoadError.c_str());
         status = 2;
@@ -222,6 +226,8 @@ int runGame(int argc, char** argv) {
     }
     commitPreferences();
     preferences().close();
+    // The log is gone with the game: a final write that failed is said here or never.
+    if (!preferences().lastError().empty()) std::fprintf(stderr, "error: %s\n", preferences().lastError().c_str());
     return status;
 }
 

@@ -9,6 +9,14 @@ namespace eng {
 
 namespace {
 
+// A frame's write waits this long for a lock held by another connection (a backup tool, a reader)
+// before it fails and is retried at the next frame's commit.
+constexpr int kBusyTimeoutMs = 100;
+
+// The log is folded back into the file every this many pages (4 kB each), so it stays small: a log
+// that grew until the disk filled would make every later commit fail.
+constexpr int kAutoCheckpointPages = 128;
+
 constexpr const char* kCreateTable =
     "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
 
@@ -39,13 +47,19 @@ PreferenceDatabase::~PreferenceDatabase() {
     sqlite3_close(m_db);
 }
 
-PreferenceDatabase::Status PreferenceDatabase::open(const std::string& path) {
-    const int code = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+PreferenceDatabase::Status PreferenceDatabase::open(const std::string& path, bool readOnly) {
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int code = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     if (code != SQLITE_OK) {
         fail("cannot open", code);
         return statusOf(code);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (readOnly) {
+        return prepare("SELECT key, value FROM preferences", &m_selectAll, "cannot read") ? Status::Ok
+                                                                                        : statusOf(m_lastCode);
+    }
 
     if (const Status status = checkLayout(); status != Status::Ok) {
         return status;
@@ -63,6 +77,7 @@ PreferenceDatabase::Status PreferenceDatabase::open(const std::string& path) {
         }
     }
     sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_wal_autocheckpoint(m_db, kAutoCheckpointPages);
 
     const bool prepared = prepare("BEGIN IMMEDIATE", &m_begin) && prepare("COMMIT", &m_commit) &&
                           prepare("ROLLBACK", &m_rollback) &&
@@ -171,6 +186,16 @@ void PreferenceDatabase::abandon() {
     if (m_db && !sqlite3_get_autocommit(m_db)) {
         sqlite3_step(m_rollback);
         sqlite3_reset(m_rollback);
+    }
+}
+
+bool PreferenceDatabase::checkpoint() {
+    return m_db && sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+}
+
+void PreferenceDatabase::setBusyTimeout(int milliseconds) {
+    if (m_db) {
+        sqlite3_busy_timeout(m_db, milliseconds);
     }
 }
 

@@ -30,7 +30,8 @@ public:
 
     // Opens and checks `path` (":memory:" for a private database in memory), switches it to WAL with
     // synchronous=NORMAL and creates the table in a new file. error() says why when not Ok.
-    Status open(const std::string& path);
+    // A file opened read-only is only read (readAll) and never changed.
+    Status open(const std::string& path, bool readOnly = false);
     // Every stored entry. Entries whose value is not a signed 32-bit integer (only a hand-edited file
     // has them) are left out and counted in `skipped`.
     Status readAll(std::vector<Row>& rows, int& skipped);
@@ -43,6 +44,11 @@ public:
     bool erase(std::string_view key);
     bool finish();
     void abandon();
+    // Folds the write-ahead log back into the file and truncates it: frees the disk space a full log
+    // holds. False when it could not run (another reader, I/O error).
+    bool checkpoint();
+    // How long a write waits for another connection's lock before it fails (milliseconds).
+    void setBusyTimeout(int milliseconds);
 
     const std::string& error() const { return m_error; }
 

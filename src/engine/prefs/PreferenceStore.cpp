@@ -2,6 +2,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/prefs/PreferenceDatabase.h"
+#include "engine/prefs/ProfileLock.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,9 @@ namespace eng {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The last write before the game closes waits this long for a lock held by another connection.
+constexpr int kFinalWriteTimeoutMs = 2000;
 
 bool taken(const std::string& name) {
     std::error_code ec;
@@ -92,6 +96,20 @@ bool PreferenceStore::attach(const std::string& path, std::string& note) {
     }
 
     using Status = PreferenceDatabase::Status;
+    auto lock = std::make_unique<ProfileLock>();
+    std::string lockError;
+    switch (lock->acquire(path, lockError)) {
+        case ProfileLock::State::Held:
+            break;
+        case ProfileLock::State::InUse:
+            note = path + ": " + lockError + "; playing on a copy in memory, and nothing of this game is saved";
+            openCopy(path);
+            return false;
+        case ProfileLock::State::Unavailable:
+            // A folder we cannot write to: the database says what it can do there, unshared.
+            lock.reset();
+            break;
+    }
     auto db = std::make_unique<PreferenceDatabase>();
     std::vector<PreferenceDatabase::Row> rows;
     int skipped = 0;
@@ -124,8 +142,22 @@ bool PreferenceStore::attach(const std::string& path, std::string& note) {
         m_values.insert_or_assign(std::move(row.key), row.value);
     }
     m_db = std::move(db);
+    m_lock = std::move(lock);
     m_path = path;
     return true;
+}
+
+void PreferenceStore::openCopy(const std::string& path) {
+    std::vector<PreferenceDatabase::Row> rows;
+    int skipped = 0;
+    PreferenceDatabase file;
+    if (file.open(path, true) == PreferenceDatabase::Status::Ok) {
+        file.readAll(rows, skipped);
+    }
+    openInMemory();
+    for (auto& row : rows) {
+        m_values.insert_or_assign(std::move(row.key), row.value);
+    }
 }
 
 void PreferenceStore::openInMemory() {
@@ -144,7 +176,10 @@ void PreferenceStore::close() {
     if (!m_db) {
         return;
     }
-    commit();
+    if (hasPendingChanges()) {
+        m_db->setBusyTimeout(kFinalWriteTimeoutMs);
+        commit();
+    }
     if (hasPendingChanges()) {
         m_lastError += "; closed with these changes unsaved";
     }
@@ -155,6 +190,7 @@ bool PreferenceStore::isOpen() const { return m_db != nullptr; }
 
 void PreferenceStore::forgetFile() {
     m_db.reset();
+    m_lock.reset();
     m_path.clear();
     m_pendingDeleteAll = false;
     m_pendingKeys.clear();
@@ -215,6 +251,19 @@ void PreferenceStore::commit() {
     if (!m_db || !hasPendingChanges()) {
         return;
     }
+    // A disk filled by the write-ahead log: folding the log back in frees its space for the retry.
+    if (!writeAll() && !(m_db->checkpoint() && writeAll())) {
+        m_lastError = (m_path.empty() ? std::string("in-memory preferences") : m_path) +
+                      ": cannot save progress (" + m_db->error() +
+                      "); the changes are kept in memory and saved as soon as the file can be written";
+        return;
+    }
+    m_pendingDeleteAll = false;
+    m_pendingKeys.clear();
+    m_lastError.clear();
+}
+
+bool PreferenceStore::writeAll() {
     bool ok = m_db->begin() && (!m_pendingDeleteAll || m_db->clear());
     for (auto it = m_pendingKeys.begin(); ok && it != m_pendingKeys.end(); ++it) {
         ok = it->second ? m_db->put(it->first, *it->second) : m_db->erase(it->first);
@@ -222,13 +271,8 @@ void PreferenceStore::commit() {
     ok = ok && m_db->finish();
     if (!ok) {
         m_db->abandon();
-        m_lastError = (m_path.empty() ? std::string("in-memory preferences") : m_path) + ": " + m_db->error() +
-                      "; the changes are kept and written at the next commit";
-        return;
     }
-    m_pendingDeleteAll = false;
-    m_pendingKeys.clear();
-    m_lastError.clear();
+    return ok;
 }
 
 }  // namespace eng

@@ -13,6 +13,7 @@
 namespace eng {
 
 class PreferenceDatabase;
+class ProfileLock;
 
 // Reads come from memory. Writes change memory at once and are kept as pending changes that commit()
 // writes in one transaction; the main loop commits at the end of every frame and on quit, so a crash
@@ -31,10 +32,14 @@ public:
     // over an earlier one, and a fresh profile starts. Returns false when no file could be used: the
     // store then works in memory only. `message` (may be null) gets one line worth logging whenever
     // something went wrong, also on success after a damaged file was moved; it is emptied otherwise.
+    // One game process uses a profile at a time: when another one holds it, this store reads a copy
+    // of the file into memory, never writes the file, returns false and says so in `message`.
     bool open(const std::string& path, std::string* message);
     // A private SQLite database in memory: the same write path as a file, with nothing on disk.
     void openInMemory();
-    // Commits what is pending and lets go of the file. Values stay readable; later writes stay in memory.
+    // Commits what is pending (waiting longer for a lock than a frame's commit does) and lets go of the
+    // file. Values stay readable; later writes stay in memory. lastError() keeps the note of a failed
+    // final write for the caller to show.
     void close();
     bool isOpen() const;
     // The file in use; empty in memory.
@@ -51,7 +56,9 @@ public:
 
     // Writes the changes made since the last successful commit in one transaction; does nothing when
     // there are none. A write that fails (disk full, read-only, locked) loses nothing: memory keeps the
-    // new values, the changes stay pending for the next commit and lastError() says why.
+    // new values, the changes stay pending and are tried again at every later commit, and lastError()
+    // says that progress cannot be saved and why. A full write-ahead log is folded back into the file
+    // and the write tried once more at once, so a disk filled by the log does not stop saving.
     void commit();
     bool hasPendingChanges() const { return m_pendingDeleteAll || !m_pendingKeys.empty(); }
     // Why the last open or commit failed, naming the file; empty once a commit succeeds. The text stays
@@ -68,6 +75,7 @@ private:
     using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
 
     bool attach(const std::string& path, std::string& message);
+    void openCopy(const std::string& path);
     void recordPending(std::string_view key, std::optional<int> value);
     void forgetFile();
 
@@ -76,7 +84,10 @@ private:
     // of each key since (a value, or nullopt for a delete). Only kept while a database is attached.
     bool m_pendingDeleteAll = false;
     KeyMap<std::optional<int>> m_pendingKeys;
+    bool writeAll();
+
     std::unique_ptr<PreferenceDatabase> m_db;
+    std::unique_ptr<ProfileLock> m_lock;
     std::string m_path;
     std::string m_lastError;
 };
