@@ -148,6 +148,13 @@ def run_one(game, replay_path, prefs_path, seed, frames, strict, timeout):
     return status, err, time.monotonic() - start
 
 
+def only_missing_controls(err):
+    """True when the run's only complaints are clicks on controls that are not on screen: random replays
+    click other screens' controls on purpose, and the game refuses them with exit status 2."""
+    lines = [l for l in err.splitlines() if l.strip() and not l.startswith("Running headless")]
+    return bool(lines) and all("no on-screen control named" in l for l in lines)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--game", required=True, help="the game binary")
@@ -208,6 +215,8 @@ def main():
             r["runs"] += 1
             r["seconds"] += seconds
             r["events"] += len(json.loads(path.read_text())["events"])
+            if status == 2 and only_missing_controls(err):
+                status = 0  # a click on a control of another screen: refused as it should be
             if status != 0:
                 r["failed"] += 1
                 out.mkdir(parents=True, exist_ok=True)

@@ -214,7 +214,7 @@ int runGame(int argc, char** argv) {
     int status = o.headless ? runHeadless(o, replay.get()) : runWindow(o, replay.get());
     if (replay && !replay->runError().empty()) {
         std::fprintf(stderr, "%s\n", replay->runError().c_str());
-        status = 2;
+        if (status == 0) status = 2;
     }
     if (!engine().lastLoadError.empty() && o.headless) {
         std::fprintf(stderr, "%s\n", engine().lastLoadError.c_str());
