@@ -45,6 +45,8 @@ void PlayerController::onFirstFrame() {
 
 void PlayerController::ProcessInputJumpOnce() {
     if (!canJump) return;
+    // A tap in the level's very first frame comes before the first-frame lookup.
+    if (!rigbod) rigbod = componentWithTag<RigidBody>("Player");
     canJump = false;
     rigbod->addForce(kWorldUp * jumpForce);
 }
@@ -57,7 +59,10 @@ void PlayerController::ProcessInputJetPack() {
     own->addImpulse(Vec3(0.f, FLY_SPEED * deltaTime(), 0.f));
 }
 
-void PlayerController::ProcessInputJump4ever() { rigbod->addForce(kWorldUp * jumpForce); }
+void PlayerController::ProcessInputJump4ever() {
+    if (!rigbod) rigbod = componentWithTag<RigidBody>("Player");
+    rigbod->addForce(kWorldUp * jumpForce);
+}
 
 void PlayerController::onTriggerEnter(const Contact& contact) {
     SceneObject& other = *contact.object;
