@@ -1,4 +1,4 @@
-"""Axes and boulders: a corridor of swinging axes to jump, then boulders rolling down chutes across the track."""
+"""Axes and boulders: a corridor of swinging axes to jump, boulders rolling down chutes across the track, a\nspinning bar."""
 from levels.kit import *  # noqa: F401,F403
 from levels.hud import level_frame
 from levels.hazards import *  # noqa: F401,F403
@@ -37,8 +37,14 @@ def axe_alley(levels):
     t.flat(20)
     chutes.append(boulder_chute("Chute 2", t.x - 14, t.y, interval=2.0, first_delay=1.586))
     chutes.append(boulder_chute("Chute 3", t.x - 6, t.y, interval=2.0, first_delay=1.586))
-    pieces = []
-    rails_from = t.x - 20
+    # A spinning bar on a post, its tips sweeping the lane; turned so that a ball rolling straight on from the
+    # chutes meets a tip.
+    t.flat(10)
+    arm = 1.6
+    spin = spinner("Spinner", t.at(-5, arm + 0.9), arm=arm, speed=120.0, start_deg=98.4)
+    post = obj("Spinner Post", [t.x - 5, t.surface(t.x - 5) + (arm + 0.9) / 2, 1.0], None, [0.2, arm + 0.9, 0.2],
+               comps=[mesh("Box", BEAM)])
+    pieces = [spin, post]
     orb_finish(t, pieces, ball_lead=12)
     pieces = t.objects + pieces + [beam, obj("Coins", children=coins), obj("Hazards", children=hazards),
                                    obj("Chutes", children=chutes), checkpoint_a, checkpoint_b, scenery(t, 5)]

@@ -99,18 +99,18 @@ def axe_beam(name, x0, x1, y):
     return obj(name, [(x0 + x1) / 2, y + 0.25, 0], None, [x1 - x0, 0.5, 0.6], comps=[mesh("Box", BEAM)])
 
 
-def spinner(name, pos, arm=1.6, speed=120.0):
-    """Two crossed spiked bars spinning about world Z over the track (a Rotator on the transform): their tips
-    sweep down into the lane."""
+def spinner(name, pos, arm=1.6, speed=120.0, start_deg=0.0):
+    """A spiked bar spinning about world Z over the track (a Rotator on the transform, not physics): one of its
+    tips sweeps down through the lane every 1.5 s at the default rate. Roll under it while it lies flat."""
     tips = []
-    for i, a in enumerate((0, 90, 180, 270)):
+    for i, a in enumerate((0, 180)):
         r = math.radians(a)
         tips.append(obj(f"Tip {i + 1}", [math.sin(r) * arm, -math.cos(r) * arm, 0], [0, 0, a], None,
-                        comps=hurts("AxeHit", [0.5, 0.7, 0.9]),
-                        children=[obj("Spike", [0, -0.2, 0], [180, 0, 0], [0.45, 0.7, 0.45], comps=[mesh("Cone", SPIKE)])]))
-    return obj(name, pos, comps=[{"type": "Rotator", "speedX": 0, "speedY": 0, "speedZ": speed}], children=[
-        obj("Bar A", [0, 0, 0], None, [0.25, arm * 2, 0.25], comps=[mesh("Box", BLADE)]),
-        obj("Bar B", [0, 0, 0], [0, 0, 90], [0.25, arm * 2, 0.25], comps=[mesh("Box", BLADE)]),
+                        comps=hurts("AxeHit", [0.6, 0.8, 1.2]),
+                        children=[obj("Spike", [0, -0.15, 0], [180, 0, 0], [0.55, 0.8, 0.55], comps=[mesh("Cone", SPIKE)])]))
+    return obj(name, pos, [0, 0, start_deg], comps=[{"type": "Rotator", "speedX": 0, "speedY": 0, "speedZ": speed}], children=[
+        obj("Bar", [0, 0, 0], None, [0.25, arm * 2, 0.25], comps=[mesh("Box", BLADE)]),
+        obj("Hub", [0, 0, 0], [90, 0, 0], [0.5, 0.3, 0.5], comps=[mesh("Cylinder", BEAM)]),
     ] + tips)
 
 
