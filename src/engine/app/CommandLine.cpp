@@ -80,6 +80,10 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& message) {
     app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
     app.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context");
     app.add_flag("-v,--verbose", o.verbose, "Echo the debug log");
+    app.add_flag("--strict", o.strict,
+                 "Stop at the first error thrown by game code (exit status 3); without it the error is logged "
+                 "once, that call is dropped and the game goes on");
+    app.add_option("--assets", o.assets, "The assets folder (default: found next to the executable)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -22,6 +22,8 @@ struct Options {
     bool fullscreen = false;
     bool gles = false;        // an OpenGL ES 3.0 context (as on phones)
     bool verbose = false;     // echo the debug log
+    bool strict = false;      // an error thrown by game code stops the run (exit status 3)
+    std::string assets;       // the assets folder; found next to the executable when empty
     bool helpShown = false;   // --help: the text is in the message, exit status 0
 };
 

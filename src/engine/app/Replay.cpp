@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -69,28 +70,37 @@ bool Replay::load(const std::string& path, std::string& error) {
         error = path + ": cannot be read";
         return false;
     }
+    const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return read(text, path, error);
+}
+
+bool Replay::read(std::string_view text, const std::string& source, std::string& error) {
+    if (text.size() > kMaxFileBytes) {
+        error = fmt::format("{}: larger than the {} MB a replay may have", source, kMaxFileBytes >> 20);
+        return false;
+    }
     nlohmann::json j;
     try {
         // The callback sees every value as it is read, so a deep nesting is refused before it is built.
         j = nlohmann::json::parse(
-            f,
+            text,
             [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
                 if (depth > kMaxDepth) throw TooDeep{};
                 return true;
             },
             true, true);
     } catch (const TooDeep&) {
-        error = fmt::format("{}: nested deeper than {} levels", path, kMaxDepth);
+        error = fmt::format("{}: nested deeper than {} levels", source, kMaxDepth);
         return false;
     } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": malformed JSON: " + e.what();
+        error = source + ": malformed JSON: " + e.what();
         return false;
     } catch (const nlohmann::json::exception& e) {
         // 1e999 and the like: the lexer reads the number, the value does not fit a double.
-        error = path + ": a number out of range: " + e.what();
+        error = source + ": a number out of range: " + e.what();
         return false;
     }
-    return parse(j, path, error);
+    return parse(j, source, error);
 }
 
 bool Replay::parse(const nlohmann::json& j, const std::string& source, std::string& error) {

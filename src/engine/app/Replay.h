@@ -37,6 +37,8 @@ public:
     std::function<bool(const std::string& objectName, Vec2& centre)> locateControl;
 
     bool load(const std::string& path, std::string& error);
+    // The same as load, from the file's text; `source` names it in messages.
+    bool read(std::string_view text, const std::string& source, std::string& error);
     bool parse(const nlohmann::json& j, const std::string& source, std::string& error);
     // Feeds this frame's events into the engine's input (call before the frame runs).
     void apply(uint64_t frame);

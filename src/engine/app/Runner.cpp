@@ -36,6 +36,14 @@ int fail(const std::string& message) {
     return 2;
 }
 
+constexpr int kStrictErrorStatus = 3;
+
+// --strict: the engine logged the error with the object, component and moment, and passed it on.
+int stoppedByError(const std::exception& e) {
+    std::fprintf(stderr, "stopped at the first error thrown by game code (--strict): %s\n", e.what());
+    return kStrictErrorStatus;
+}
+
 // Opens the profile; a damaged file was set aside with a message, which the log keeps.
 void openPreferences(const Options& o) {
     auto store = std::make_unique<PreferenceStore>();
@@ -68,7 +76,12 @@ int runHeadless(const Options& o, Replay* replay) {
     int frames = o.frames >= 0 ? o.frames : 600;
     if (replay && o.frames < 0)
         frames = replay->frames() > 0 ? replay->frames() : static_cast<int>(replay->lastFrame()) + 1;
-    for (int i = 0; i < frames && !engine().quitRequested(); ++i) headlessFrame(o, replay);
+    try {
+        for (int i = 0; i < frames && !engine().quitRequested(); ++i) headlessFrame(o, replay);
+    } catch (const std::exception& e) {
+        if (!engine().strictErrors()) throw;
+        return stoppedByError(e);
+    }
     return 0;
 }
 
@@ -90,7 +103,8 @@ int runWindow(const Options& o, Replay* replay) {
     auto last = Clock::now();
     bool focused = true;
     int rendered = 0;
-    for (;;) {
+    int status = 0;
+    for (;;) try {
         uint64_t frame = engine().time().frame + 1;
         window.pollEvents(engine().input());
         if (window.quitRequested() || engine().quitRequested()) break;
@@ -134,11 +148,15 @@ int runWindow(const Options& o, Replay* replay) {
         }
         window.swap();
         if (o.screenshot.empty() && o.frames > 0 && rendered >= o.frames) break;
+    } catch (const std::exception& e) {
+        if (!engine().strictErrors()) throw;
+        status = stoppedByError(e);
+        break;
     }
     if (!o.record.empty() && !recorder.save(o.record, error)) engine().log().error(error);
     // The renderer frees its GPU objects while the window's context still exists.
     render.setBackend(std::make_unique<NullRenderer>());
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -160,12 +178,17 @@ void headlessFrame(const Options& o, Replay* replay) {
 }
 
 bool startGame(const Options& o, std::string& error) {
+    // Found first, so the sprite and sound caches the reset restores point at the same folder.
+    std::string assets;
+    if (!AssetLibrary::locateGameRoot(o.assets, assets, error)) return false;
+    AssetLibrary::setGameRoot(assets);
     resetAll();
+    engine().setStrictErrors(o.strict);
     if (o.seed) seedRandom(*o.seed);
     engine().log().setEcho(o.verbose);
     openPreferences(o);
 
-    auto library = std::make_shared<SceneLibrary>(GAME_ASSETS_DIR);
+    auto library = std::make_shared<SceneLibrary>(assets);
     if (!library->ok()) {
         error = library->error();
         return false;
@@ -208,7 +231,12 @@ int runGame(int argc, char** argv) {
         if (!replay->load(o.replay, message)) return fail(message);
         if (o.scene.empty()) o.scene = replay->scene();  // a recording starts where it was made
     }
-    if (!startGame(o, message)) return fail(message);
+    try {
+        if (!startGame(o, message)) return fail(message);
+    } catch (const std::exception& e) {
+        if (!o.strict) throw;
+        return stoppedByError(e);
+    }
     if (o.headless) std::printf("Running headless from the scene %s.\n", activeScene().name().c_str());
 
     int status = o.headless ? runHeadless(o, replay.get()) : runWindow(o, replay.get());
@@ -216,7 +244,7 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", replay->runError().c_str());
         if (status == 0) status = 2;
     }
-    if (!engine().lastLoadError.empty() && o.headless) {
+    if (status == 0 && !engine().lastLoadError.empty() && o.headless) {
         std::fprintf(stderr, "%s\n", engine().lastLoadError.c_str());
         status = 2;
     }

@@ -8,7 +8,8 @@
 namespace eng {
 
 // The whole program: parses the command line, sets up the services and runs. Exit status 0 on a
-// clean run, 2 on bad arguments or bad data (the message goes to standard error).
+// clean run, 2 on bad arguments or bad data (the message goes to standard error), 3 when game code
+// threw and --strict was given.
 int runGame(int argc, char** argv);
 
 struct Options;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Type.h"
+#include "engine/data/AssetLibrary.h"
 
 namespace eng {
 
@@ -24,7 +25,7 @@ struct CacheEntry {
 };
 
 std::string& rootSetting() {
-    static std::string root = GAME_ASSETS_DIR;
+    static std::string root = AssetLibrary::gameRoot();
     return root;
 }
 
@@ -34,7 +35,7 @@ std::unordered_map<std::string, CacheEntry>& cache() {
 }
 
 StaticResetRegistrar s_reset([] {
-    rootSetting() = GAME_ASSETS_DIR;
+    rootSetting() = AssetLibrary::gameRoot();
     cache().clear();
 });
 

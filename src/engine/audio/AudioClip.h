@@ -20,7 +20,7 @@ public:
     // message then names the file ("assets/sounds/x.wav: ..."). Failures are cached too.
     static std::shared_ptr<const AudioClip> load(const std::string& path, std::string* error = nullptr);
 
-    // The folder clip paths are relative to: GAME_ASSETS_DIR until changed (tests point it at a
+    // The folder clip paths are relative to: AssetLibrary::gameRoot() until changed (tests point it at a
     // temporary folder). Changing it empties the cache; resetAll() restores the default.
     static void setAssetsRoot(std::string root);
     static const std::string& assetsRoot();

@@ -17,10 +17,10 @@ void Component::setEnabled(bool on) {
     if (!m_inScene || !m_created || m_destroyed || !m_object->activeInHierarchy()) return;
     if (on && !m_enabledCalled) {
         m_enabledCalled = true;
-        onEnable();
+        engine().guarded(*this, "onEnable", [this] { onEnable(); });
     } else if (!on && m_enabledCalled) {
         m_enabledCalled = false;
-        onDisable();
+        engine().guarded(*this, "onDisable", [this] { onDisable(); });
     }
 }
 

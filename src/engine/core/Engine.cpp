@@ -26,13 +26,11 @@ Engine::~Engine() {
         if (e.handle) e.handle.destroy();
     m_routines.clear();
     m_calls.clear();
+    m_strictErrors = false;  // nothing may leave a destructor
     if (m_scene) {
-        for (auto& o : m_scene->m_objects)
-            for (auto& c : o->m_components)
-                if (c->m_created && !c->m_destroyed) {
-                    c->m_destroyed = true;
-                    c->onDestroy();
-                }
+        std::vector<SceneObject*> all;
+        for (auto& o : m_scene->m_objects) all.push_back(o.get());
+        tearDown(componentsOf(all));
         m_scene.reset();
     }
     m_systems.clear();
@@ -109,14 +107,14 @@ void Engine::runFirstFrames() {
     std::vector<Component*> waiting;
     for (size_t i = 0; i < pending.size(); ++i) {
         Component* c = pending[i];
-        if (!c || c->m_destroyed || c->m_object->isDestroyed()) continue;
+        if (!c || c->m_started || c->m_destroyed || c->m_object->isDestroyed()) continue;
         if (!c->isActiveAndEnabled()) {
             waiting.push_back(c);  // inactive: gets its first frame when it first runs
             continue;
         }
         c->m_started = true;
         c->refreshRunnable();
-        c->onFirstFrame();
+        guarded(*c, "onFirstFrame", [c] { c->onFirstFrame(); });
         // The pass may have freed nothing (destruction waits for step 7), so pending stays valid.
     }
     --m_walkDepth;
@@ -142,7 +140,7 @@ void Engine::runPhysicsSteps() {
         size_t n = comps.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = comps[i];
-            if (c && c->m_runnable) c->onPhysicsStep();
+            if (c && c->m_runnable) guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
         }
         --m_walkDepth;
         forEachSystem([&](System& s) { s.prePhysicsStep(m_time.fixedDeltaTime); });
@@ -160,9 +158,45 @@ void Engine::runFrameWalk() {
     size_t n = comps.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = comps[i];
-        if (c && c->m_runnable) c->onFrame();
+        if (c && c->m_runnable) guarded(*c, "onFrame", [c] { c->onFrame(); });
     }
     --m_walkDepth;
+}
+
+void Engine::ensureFirstFrame(Component& c) {
+    if (c.m_started || !c.m_inScene || !c.m_created || !c.isActiveAndEnabled()) return;
+    c.m_started = true;
+    c.refreshRunnable();
+    ++m_walkDepth;
+    guarded(c, "onFirstFrame", [&c] { c.onFirstFrame(); });
+    --m_walkDepth;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors thrown by game code
+
+void Engine::reportError(Component& c, std::string_view moment, std::exception_ptr error) {
+    // With strict errors the same exception passes outward through every guard: log it once.
+    if (error != m_lastReported) {
+        std::string what;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+            what = "an exception of an unknown type";
+        }
+        std::string path = c.m_object ? c.m_object->path() : std::string("(no object)");
+        const std::string& type = c.m_type ? c.m_type->name : std::string("Component");
+        if (m_reportedErrors.insert(fmt::format("{}|{}|{}", path, type, moment)).second)
+            m_log.error(fmt::format("{}: {} {} threw: {}{}", path, type, moment, what,
+                                    m_strictErrors ? "" : " (that call is dropped; the game goes on)"));
+        if (!m_strictErrors) ++m_droppedErrors;
+    }
+    if (m_strictErrors) {
+        m_lastReported = error;
+        std::rethrow_exception(error);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,9 +259,10 @@ void Engine::runRoutines() {
         if (p.wait == Routine::promise_type::Wait::Seconds && m_time.clock < p.resumeAtClock) continue;
         h.resume();  // may start routines: m_routines may grow, so only index it from here on
         if (h.promise().error) {
+            // The routine ends; the rest of the frame goes on (or, with strict errors, stops here).
             auto err = h.promise().error;
             m_routines[i].stopped = true;
-            std::rethrow_exception(err);
+            reportError(*owner, m_routines[i].name.empty() ? std::string("routine") : "routine " + m_routines[i].name, err);
         }
         if (h.done()) m_routines[i].stopped = true;
     }
@@ -286,7 +321,9 @@ void Engine::runTimedCalls() {
             if (!call.repeating) call.cancelled = true;
             else if (perFrame) call.lastFrame = m_time.frame;
             else call.due += static_cast<double>(call.period);
-            op->call(*owner, {});  // may schedule or cancel: m_calls may grow
+            // Both may schedule or cancel, so m_calls may grow: `call` is not used after this.
+            ensureFirstFrame(*owner);
+            if (!owner->isDestroyed()) guarded(*owner, op->name, [&] { op->call(*owner, {}); });
             if (perFrame || !m_calls[i].repeating) break;
         }
     }
@@ -301,12 +338,12 @@ void Engine::dispatchCreate(const std::vector<Component*>& made) {
     for (Component* c : made) {
         if (c->m_destroyed || c->m_object->isDestroyed() || c->m_created) continue;
         c->m_created = true;
-        c->onCreate();
+        guarded(*c, "onCreate", [c] { c->onCreate(); });
     }
     for (Component* c : made) {
         if (!c->m_created || c->m_enabledCalled || !c->isActiveAndEnabled()) continue;
         c->m_enabledCalled = true;
-        c->onEnable();
+        guarded(*c, "onEnable", [c] { c->onEnable(); });
     }
     --m_walkDepth;
 }
@@ -326,10 +363,10 @@ void Engine::notifyActiveChanged(SceneObject& root, bool /*wasActive*/) {
         bool should = c->isActiveAndEnabled();
         if (should && !c->m_enabledCalled) {
             c->m_enabledCalled = true;
-            c->onEnable();
+            guarded(*c, "onEnable", [c] { c->onEnable(); });
         } else if (!should && c->m_enabledCalled) {
             c->m_enabledCalled = false;
-            c->onDisable();
+            guarded(*c, "onDisable", [c] { c->onDisable(); });
         }
     }
 }
@@ -354,13 +391,15 @@ void Engine::destroy(Component& c, float delaySeconds) {
 
 void Engine::markDestroyed(SceneObject& obj) {
     if (obj.m_destroyed) return;
-    std::vector<SceneObject*> stack{&obj};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
+    std::vector<SceneObject*> tree;
+    collectTree(obj, tree);
+    for (SceneObject* o : tree) {
         o->m_destroyed = true;
-        for (auto& c : o->m_components) c->refreshRunnable();
-        for (SceneObject* ch : o->m_children) stack.push_back(ch);
+        o->m_anchor->marked = true;
+        for (auto& c : o->m_components) {
+            c->m_anchor->marked = true;
+            c->refreshRunnable();
+        }
     }
     m_toDestroy.push_back(&obj);
 }
@@ -368,6 +407,7 @@ void Engine::markDestroyed(SceneObject& obj) {
 void Engine::markDestroyed(Component& c) {
     if (c.m_destroyed) return;
     c.m_destroyed = true;
+    c.m_anchor->marked = true;
     c.refreshRunnable();
     m_componentsToDestroy.push_back(&c);
 }
@@ -381,7 +421,8 @@ void Engine::flushDestruction() {
     }
     std::erase_if(m_delayed, [](const DelayedDestroy& d) { return d.due < 0 || (!d.object && !d.component); });
 
-    // onDestroy may destroy more: loop until nothing is left.
+    // onDestroy may destroy more: loop until nothing is left. The lists hold handles, as freeing one
+    // tree may free another entry (a child marked before its parent).
     while (!m_toDestroy.empty() || !m_componentsToDestroy.empty()) {
         std::vector<Ref<SceneObject>> objs;
         for (SceneObject* o : m_toDestroy) objs.push_back(o->ref());
@@ -390,68 +431,79 @@ void Engine::flushDestruction() {
         for (Component* c : m_componentsToDestroy) comps.push_back(c->ref());
         m_componentsToDestroy.clear();
         for (auto& r : comps)
-            if (Component* c = r.get()) freeComponent(*c);
+            if (Component* c = r.target()) freeComponent(*c);
         for (auto& r : objs)
-            if (SceneObject* o = r.get()) destroyNow(*o);
+            if (SceneObject* o = r.target()) destroyNow(*o);
     }
     auto& comps = m_scene->m_components;
     std::erase(comps, nullptr);
 }
 
-void Engine::freeComponent(Component& c) {
-    if (c.m_created && c.m_enabledCalled) {
-        c.m_enabledCalled = false;
-        c.onDisable();
+void Engine::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {
+    // Depth first in child order.
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(*it);
     }
-    if (c.m_created) c.onDestroy();
-    SceneObject& o = *c.m_object;
-    if (Scene* s = o.m_scene) {
-        s->unindexComponent(c);
-        std::replace(s->m_components.begin(), s->m_components.end(), &c, static_cast<Component*>(nullptr));
-        std::erase(s->m_pendingFirstFrame, &c);
+}
+
+std::vector<Component*> Engine::componentsOf(const std::vector<SceneObject*>& objects) {
+    std::vector<Component*> out;
+    for (SceneObject* o : objects)
+        for (auto& c : o->m_components) out.push_back(c.get());
+    return out;
+}
+
+void Engine::tearDown(const std::vector<Component*>& going) {
+    // The one sequence for everything that goes (destroy, the scene swap, the engine's end): all are
+    // marked first, then every enabled one gets onDisable, then every created one onDestroy.
+    for (Component* c : going) {
+        c->m_destroyed = true;
+        c->m_anchor->marked = true;
+        c->refreshRunnable();
     }
+    ++m_walkDepth;
+    for (Component* c : going)
+        if (c->m_created && c->m_enabledCalled) {
+            c->m_enabledCalled = false;
+            guarded(*c, "onDisable", [c] { c->onDisable(); });
+        }
+    for (Component* c : going)
+        if (c->m_created) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
+    --m_walkDepth;
+}
+
+void Engine::forgetComponent(Scene* scene, Component& c) {
     c.m_anchor->component = nullptr;
+    if (!scene) return;
+    scene->unindexComponent(c);
+    std::replace(scene->m_components.begin(), scene->m_components.end(), &c, static_cast<Component*>(nullptr));
+    std::erase(scene->m_pendingFirstFrame, &c);
+}
+
+void Engine::freeComponent(Component& c) {
+    tearDown({&c});
+    SceneObject& o = *c.m_object;
+    forgetComponent(o.m_scene, c);
     auto it = std::find_if(o.m_components.begin(), o.m_components.end(), [&](auto& p) { return p.get() == &c; });
     if (it != o.m_components.end()) o.m_components.erase(it);
 }
 
 void Engine::destroyNow(SceneObject& obj) {
-    // Depth first: every component of the tree is told, then the memory goes.
     std::vector<SceneObject*> tree;
-    std::vector<SceneObject*> stack{&obj};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        tree.push_back(o);
-        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(*it);
-    }
-    for (SceneObject* o : tree)
-        for (auto& c : o->m_components) {
-            c->m_destroyed = true;
-            c->refreshRunnable();
-            if (c->m_created && c->m_enabledCalled) {
-                c->m_enabledCalled = false;
-                c->onDisable();
-            }
-        }
-    for (SceneObject* o : tree)
-        for (auto& c : o->m_components)
-            if (c->m_created) c->onDestroy();
+    collectTree(obj, tree);
+    tearDown(componentsOf(tree));
     Scene* scene = obj.m_scene;
     if (obj.m_parent) std::erase(obj.m_parent->m_children, &obj);
     obj.m_parent = nullptr;
-    std::unordered_map<SceneObject*, bool> dead;
+    std::unordered_set<SceneObject*> dead;
     for (SceneObject* o : tree) {
-        dead[o] = true;
+        dead.insert(o);
         o->m_anchor->object = nullptr;
-        for (auto& c : o->m_components) {
-            c->m_anchor->component = nullptr;
-            if (scene) {
-                scene->unindexComponent(*c);
-                std::replace(scene->m_components.begin(), scene->m_components.end(), c.get(), static_cast<Component*>(nullptr));
-                std::erase(scene->m_pendingFirstFrame, c.get());
-            }
-        }
+        for (auto& c : o->m_components) forgetComponent(scene, *c);
         if (scene) scene->unindexObject(*o);
     }
     if (scene)
@@ -539,28 +591,16 @@ void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     }
     for (SceneObject* o : doomed) {
         o->m_destroyed = true;
-        for (auto& c : o->m_components) {
-            c->m_destroyed = true;
-            c->refreshRunnable();
-        }
+        o->m_anchor->marked = true;
     }
-    ++m_walkDepth;
-    for (SceneObject* o : doomed)
-        for (auto& c : o->m_components)
-            if (c->m_created && c->m_enabledCalled) {
-                c->m_enabledCalled = false;
-                c->onDisable();
-            }
-    for (SceneObject* o : doomed)
-        for (auto& c : o->m_components)
-            if (c->m_created) c->onDestroy();
-    --m_walkDepth;
+    tearDown(componentsOf(doomed));
     for (SceneObject* o : doomed) {
         o->m_anchor->object = nullptr;
         for (auto& c : o->m_components) c->m_anchor->component = nullptr;
     }
-    m_toDestroy.clear();
-    m_componentsToDestroy.clear();
+    // What was marked in the old scene goes with it; marked parts of survivors wait for step 7.
+    std::erase_if(m_toDestroy, [](SceneObject* o) { return o->m_anchor->object == nullptr; });
+    std::erase_if(m_componentsToDestroy, [](Component* c) { return c->m_anchor->component == nullptr; });
     std::erase_if(m_delayed, [](const DelayedDestroy& d) { return !d.object && !d.component; });
 
     auto next = std::make_unique<Scene>(prepared->name(), prepared->buildIndex());

@@ -2,12 +2,14 @@
 // calls, deferred destruction, scene loads, input, the debug log and the services (systems).
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -64,6 +66,22 @@ public:
     void destroy(SceneObject& obj, float delaySeconds = 0.f);
     void destroy(Component& c, float delaySeconds = 0.f);
 
+    // --- errors thrown by game code ---
+    // An exception thrown from one component's moment, bound operation, timed call or routine is
+    // logged once (object path, component type, moment) and that one call is dropped; with strict
+    // errors (the default, so tests fail on it; `--strict` on the command line) it is logged and
+    // then passed on to the caller of the frame.
+    void setStrictErrors(bool on) { m_strictErrors = on; }
+    bool strictErrors() const { return m_strictErrors; }
+    // Calls fn as `moment` of c under that rule; false when it threw (and errors are not strict).
+    template <class Fn> bool guarded(Component& c, std::string_view moment, Fn&& fn);
+    // Exceptions caught and dropped so far (each logged only the first time).
+    int droppedErrors() const { return m_droppedErrors; }
+
+    // An operation reaching a component before its first frame (a click in step 1 on the first frame
+    // of a level, a timed call on a component made late in a frame) runs that first frame first.
+    void ensureFirstFrame(Component& c);
+
     // --- quitting ---
     void quit() { m_quitRequested = true; }
     bool quitRequested() const { return m_quitRequested; }
@@ -113,6 +131,7 @@ private:
     };
 
     void beginFrame(float scaledDelta, float unscaledDelta);
+    void reportError(Component& c, std::string_view moment, std::exception_ptr error);
     void runFirstFrames();
     void runPhysicsSteps();
     void runFrameWalk();
@@ -123,6 +142,10 @@ private:
     void swapTo(std::unique_ptr<PreparedScene> prepared);
     void destroyNow(SceneObject& obj);
     void freeComponent(Component& c);
+    void tearDown(const std::vector<Component*>& going);
+    static void forgetComponent(Scene* scene, Component& c);
+    static void collectTree(SceneObject& root, std::vector<SceneObject*>& out);
+    static std::vector<Component*> componentsOf(const std::vector<SceneObject*>& objects);
     bool resumeRoutine(RoutineEntry& e);
     void sortSystems();
     template <class Fn> void forEachSystem(Fn&& fn);
@@ -145,6 +168,10 @@ private:
     uint64_t m_serial = 0;
     int m_walkDepth = 0;
     bool m_quitRequested = false;
+    bool m_strictErrors = true;
+    int m_droppedErrors = 0;
+    std::unordered_set<std::string> m_reportedErrors;  // "path|type|moment", logged once each
+    std::exception_ptr m_lastReported;                 // a strict error passing through nested guards
 };
 
 // Short forms for game code.
@@ -166,6 +193,17 @@ SceneObject& instantiate(const Template& tpl, Vec3 position, Quat rotation, Scen
 // Resets every class-wide state (static resets, world gravity) and makes a fresh engine with an
 // empty scene. Every test fixture calls it.
 Engine& resetAll();
+
+template <class Fn>
+bool Engine::guarded(Component& c, std::string_view moment, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        reportError(c, moment, std::current_exception());
+        return false;
+    }
+}
 
 template <class T>
 T* Engine::system() const {

@@ -12,11 +12,13 @@ class SceneObject;
 class Component;
 
 namespace detail {
-// One per live object or component; the owner clears it when its memory goes, so every
-// handle sharing it reads "not present" from then on.
+// One per live object or component. The engine sets `marked` when the target is marked for
+// destruction and clears the pointer when its memory goes; every handle sharing it reads "not
+// present" from the mark on.
 struct Anchor {
     SceneObject* object = nullptr;
     Component* component = nullptr;
+    bool marked = false;
 };
 }  // namespace detail
 
@@ -40,11 +42,16 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : m_anchor(other.anchorShared()) {}
 
-    // "Present": set, and the target's memory has not gone.
+    // "Present": set, and the target has not been marked for destruction (destroy(), its scene
+    // unloading). From the mark on the handle reads as none, in the same frame.
     bool present() const { return get() != nullptr; }
     explicit operator bool() const { return present(); }
 
-    T* get() const {
+    // The target while it is present, else null.
+    T* get() const { return m_anchor && !m_anchor->marked ? target() : nullptr; }
+    // The target while its memory is there, marked or not (until step 7 of the frame, or the swap):
+    // the engine's teardown, and onDisable/onDestroy of a tree reaching its own parts.
+    T* target() const {
         if (!m_anchor) return nullptr;
         if constexpr (kIsObject) {
             return m_anchor->object;
@@ -52,8 +59,9 @@ public:
             return m_anchor->component ? static_cast<T*>(m_anchor->component) : nullptr;
         }
     }
+    // Reaches the target until its memory goes (see target()); then throws DeadHandleError.
     T* operator->() const {
-        T* p = get();
+        T* p = target();
         if (!p) throwDeadHandle(m_anchor ? "handle to a destroyed target" : "empty handle");
         return p;
     }

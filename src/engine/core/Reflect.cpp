@@ -79,8 +79,10 @@ bool invoke(const Binding& b) {
         engine().log().error("no operation \"" + b.op + "\" on " + target->type().name);
         return false;
     }
-    op->call(*target, b.arg);
-    return true;
+    // A click on the first frame of a level comes before step 2: the target's first frame runs first.
+    engine().ensureFirstFrame(*target);
+    if (target->isDestroyed()) return false;
+    return engine().guarded(*target, op->name, [&] { op->call(*target, b.arg); });
 }
 
 void invokeAll(const std::vector<Binding>& bindings) {

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TreeCopy.h"
 
 namespace eng {
 
@@ -37,30 +38,6 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     return ref;
 }
 
-SceneObject& Scene::copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap, std::vector<Component*>& made) {
-    SceneObject& dst = createObject(src.m_name, parent);
-    dst.m_tag = src.m_tag;
-    unindexObject(dst);
-    indexObject(dst);
-    dst.m_activeSelf = src.m_activeSelf;
-    dst.m_activeInHierarchy = src.m_activeSelf && (!parent || parent->m_activeInHierarchy);
-    dst.m_localPosition = src.m_localPosition;
-    dst.m_localRotation = src.m_localRotation;
-    dst.m_localScale = src.m_localScale;
-    remap[src.m_anchor.get()] = dst.m_anchor;
-    // Components are attached without moments; the caller dispatches once the whole tree exists.
-    bool wasBuilding = m_building;
-    m_building = true;
-    for (auto& c : src.m_components) {
-        Component* copy = dst.addComponentCopy(*c);
-        remap[c->m_anchor.get()] = copy->m_anchor;
-        made.push_back(copy);
-    }
-    m_building = wasBuilding;
-    for (SceneObject* ch : src.m_children) copyTree(*ch, &dst, remap, made);
-    return dst;
-}
-
 SceneObject& Scene::instantiate(const Template& tpl, SceneObject* parent) {
     return instantiateAt(tpl, parent, nullptr, nullptr);
 }
@@ -72,10 +49,12 @@ SceneObject& Scene::instantiate(const Template& tpl, Vec3 position, Quat rotatio
 SceneObject& Scene::instantiateAt(const Template& tpl, SceneObject* parent, const Vec3* position, const Quat* rotation) {
     RefRemap remap;
     std::vector<Component*> made;
-    SceneObject& root = copyTree(tpl.root(), nullptr, remap, made);
-    for (Component* c : made)
-        for (const FieldInfo* f : c->type().allFields())
-            if (f->remap) f->remap(*c, remap);
+    // Components are attached without moments; they get them once the whole tree exists.
+    bool wasBuilding = m_building;
+    m_building = true;
+    SceneObject& root = copyTree(tpl.root(), *this, nullptr, remap, made);
+    m_building = wasBuilding;
+    remapFields(made, remap);
     if (parent) root.setParent(parent, false);
     // Placed before the components are created, so onCreate already sees the final pose.
     if (position) root.setPosition(*position);

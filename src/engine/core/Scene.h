@@ -55,8 +55,6 @@ private:
     void unindexComponent(Component& c);
     const std::vector<Component*>* componentsOfType(const TypeInfo& t) const;
     SceneObject& instantiateAt(const Template& tpl, SceneObject* parent, const Vec3* position, const Quat* rotation);
-    SceneObject& copyTree(const SceneObject& src, SceneObject* parent, RefRemap& remap,
-                          std::vector<Component*>& made);
 
     std::string m_name;
     int m_buildIndex = -1;

@@ -23,7 +23,63 @@ AssetLibrary::AssetLibrary(std::string root) {
 
 AssetLibrary::~AssetLibrary() = default;
 
+namespace {
+
+std::string& chosenGameRoot() {
+    static std::string root;
+    return root;
+}
+
+bool holdsBuild(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / "build.json", ec);
+}
+
+}  // namespace
+
+std::vector<std::string> AssetLibrary::gameRootCandidates() {
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && !exe.empty()) {
+        fs::path dir = exe.parent_path();
+        out.push_back((dir / "assets").lexically_normal().string());
+        out.push_back((dir / ".." / "share" / "orbrunner" / "assets").lexically_normal().string());
+    }
+#ifdef GAME_ASSETS_DIR
+    out.push_back(GAME_ASSETS_DIR);
+#endif
+    return out;
+}
+
+bool AssetLibrary::locateGameRoot(const std::string& explicitDir, std::string& root, std::string& error) {
+    if (!explicitDir.empty()) {
+        if (holdsBuild(explicitDir)) {
+            root = fs::absolute(explicitDir).lexically_normal().string();
+            return true;
+        }
+        error = "--assets " + explicitDir + ": not an assets folder (it has no build.json)";
+        return false;
+    }
+    std::string tried;
+    for (const std::string& dir : gameRootCandidates()) {
+        if (holdsBuild(dir)) {
+            root = dir;
+            return true;
+        }
+        tried += (tried.empty() ? "" : ", ") + dir;
+    }
+    error = "cannot find the game's assets (a folder with build.json); tried " + (tried.empty() ? std::string("nothing") : tried) +
+            "; pass --assets DIR";
+    return false;
+}
+
+void AssetLibrary::setGameRoot(std::string root) { chosenGameRoot() = std::move(root); }
+
 std::string AssetLibrary::gameRoot() {
+    if (!chosenGameRoot().empty()) return chosenGameRoot();
+    std::string root, error;
+    if (locateGameRoot({}, root, error)) return root;
 #ifdef GAME_ASSETS_DIR
     return GAME_ASSETS_DIR;
 #else

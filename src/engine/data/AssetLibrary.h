@@ -20,8 +20,16 @@ public:
     AssetLibrary(const AssetLibrary&) = delete;
     AssetLibrary& operator=(const AssetLibrary&) = delete;
 
-    // The shipped assets folder (absolute, fixed when the game is built).
+    // The game's assets folder: the one set by setGameRoot (start-up, after locateGameRoot), else the
+    // first folder of gameRootCandidates() that holds build.json, else the source tree's folder.
     static std::string gameRoot();
+    static void setGameRoot(std::string root);
+    // Where the game looks for its assets, in order: next to the executable (<exe dir>/assets, the
+    // installed <exe dir>/../share/orbrunner/assets), then the source tree's folder fixed at build time.
+    static std::vector<std::string> gameRootCandidates();
+    // `explicitDir` (--assets) when given, else the first candidate that holds build.json. False with
+    // a message that names every folder tried.
+    static bool locateGameRoot(const std::string& explicitDir, std::string& root, std::string& error);
     // How messages name a file below the root, whatever folder the root really is: "assets/scenes/Level1.json".
     static std::string displayName(std::string_view relative);
 

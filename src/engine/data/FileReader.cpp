@@ -4,7 +4,7 @@
 #include "engine/data/AssetLibrary.h"
 #include "engine/data/DataError.h"
 #include "engine/data/JsonFile.h"
-#include "engine/data/TreeCopy.h"
+#include "engine/core/TreeCopy.h"
 
 namespace eng {
 

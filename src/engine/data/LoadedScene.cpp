@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "engine/data/TreeCopy.h"
+#include "engine/core/TreeCopy.h"
 
 namespace eng {
 

@@ -53,7 +53,7 @@ void Button::resolveKey() {
 
 void Button::click() {
     invokeAll(onClick);
-    clicked.raise();
+    engine().guarded(*this, "clicked", [this] { clicked.raise(); });
 }
 
 Vec4 Button::currentTint() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/data/AssetLibrary.h"
 #include "engine/core/Type.h"
 
 namespace eng {
@@ -19,7 +20,7 @@ namespace eng {
 namespace {
 
 struct CacheData {
-    std::string root = GAME_ASSETS_DIR;
+    std::string root = AssetLibrary::gameRoot();
     std::unordered_map<std::string, SpriteInfo> sprites;
     std::unordered_map<int, TextureId> corners;
     TextureStore* store = nullptr;
@@ -42,7 +43,7 @@ bool staysInside(const std::string& path) {
 
 StaticResetRegistrar s_reset([] {
     SpriteCache::get().clear();
-    data().root = GAME_ASSETS_DIR;
+    data().root = AssetLibrary::gameRoot();
 });
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-// The folder sprite paths are relative to (GAME_ASSETS_DIR unless set; tests point it elsewhere).
+// The folder sprite paths are relative to (the game's assets folder, AssetLibrary::gameRoot(), unless set; tests point it elsewhere).
 void setUiAssetsRoot(std::string path);
 const std::string& uiAssetsRoot();
 

@@ -37,24 +37,42 @@ protected:
     void SetUp() override { resetAll(); }
 };
 
-TEST_F(Lifetime, DestroyIsDeferredAndHandlesGoDeadWithTheMemory) {
+TEST_F(Lifetime, HandlesReadAsNoneFromTheMarkAndGoDeadWithTheMemory) {
     auto& o = activeScene().createObject("Coin");
     o.setTag("Coin");
     auto* c = o.addComponent<Counter>();
+    auto& child = activeScene().createObject("Sparkle", &o);
     Ref<SceneObject> ref = o.ref();
+    Ref<SceneObject> childRef = child.ref();
     Ref<Counter> cref(c);
+    Ref<Counter> copy = cref;
     engine().step(0.01f);
     destroy(o);
-    EXPECT_TRUE(ref.present());                        // memory goes at the end of the frame
-    EXPECT_EQ(findWithTag("Coin"), nullptr);           // but lookups skip it at once
-    EXPECT_EQ(activeScene().findFirst<Counter>(), nullptr);
-    engine().step(0.01f);
-    EXPECT_EQ(c == nullptr, false);
-    EXPECT_FALSE(ref.present());
-    EXPECT_FALSE(cref.present());
+    // Marked: not present, in this very frame, through every handle and for the whole tree.
+    for (bool present : {ref.present(), childRef.present(), cref.present(), copy.present(), static_cast<bool>(ref)})
+        EXPECT_FALSE(present);
     EXPECT_TRUE(ref == nullptr);
+    EXPECT_TRUE(cref == Ref<Counter>());
+    EXPECT_EQ(cref.get(), nullptr);
+    EXPECT_EQ(Ref<Counter>(c), nullptr);               // a handle made after the mark too
+    EXPECT_EQ(findWithTag("Coin"), nullptr);           // lookups skip it at once
+    EXPECT_EQ(activeScene().findFirst<Counter>(), nullptr);
+    EXPECT_EQ(ref->name(), "Coin");                    // the memory stays until step 7
+    engine().step(0.01f);
     EXPECT_THROW(ref->name(), DeadHandleError);
     EXPECT_THROW(cref->frames, DeadHandleError);
+}
+
+TEST_F(Lifetime, AComponentDestroyedAloneReadsAsNoneAtOnce) {
+    auto& o = activeScene().createObject("Door");
+    auto* c = o.addComponent<Counter>();
+    Ref<Counter> cref(c);
+    destroy(*c);
+    EXPECT_FALSE(cref);
+    EXPECT_TRUE(o.ref());                              // its object stays
+    EXPECT_EQ(o.getComponent<Counter>(), nullptr);
+    engine().step(0.01f);
+    EXPECT_TRUE(o.components().empty());
 }
 
 int g_victimFrames = 0;

@@ -1,6 +1,7 @@
 // Contact events to components, in the components' order on their object.
 #include "engine/physics/detail/ContactDelivery.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 namespace eng::detail {
@@ -27,10 +28,12 @@ void tellObject(SceneObject& receiver, ContactEvent e, const Contact& c) {
     if (!canReceive(receiver)) return;
     forEachLiveComponent(receiver, [&](Component& comp) {
         switch (e) {
-            case ContactEvent::TriggerEnter: comp.onTriggerEnter(c); break;
-            case ContactEvent::TriggerStay: comp.onTriggerStay(c); break;
-            case ContactEvent::TriggerLeave: comp.onTriggerLeave(c); break;
-            case ContactEvent::CollisionEnter: comp.onCollisionEnter(c); break;
+            case ContactEvent::TriggerEnter: engine().guarded(comp, "onTriggerEnter", [&] { comp.onTriggerEnter(c); }); break;
+            case ContactEvent::TriggerStay: engine().guarded(comp, "onTriggerStay", [&] { comp.onTriggerStay(c); }); break;
+            case ContactEvent::TriggerLeave: engine().guarded(comp, "onTriggerLeave", [&] { comp.onTriggerLeave(c); }); break;
+            case ContactEvent::CollisionEnter:
+                engine().guarded(comp, "onCollisionEnter", [&] { comp.onCollisionEnter(c); });
+                break;
             default: break;
         }
     });
@@ -39,8 +42,8 @@ void tellObject(SceneObject& receiver, ContactEvent e, const Contact& c) {
 void tellObject2D(SceneObject& receiver, ContactEvent e, const Contact2D& c) {
     if (!canReceive(receiver)) return;
     forEachLiveComponent(receiver, [&](Component& comp) {
-        if (e == ContactEvent::Trigger2DEnter) comp.onTrigger2DEnter(c);
-        else if (e == ContactEvent::Trigger2DStay) comp.onTrigger2DStay(c);
+        if (e == ContactEvent::Trigger2DEnter) engine().guarded(comp, "onTrigger2DEnter", [&] { comp.onTrigger2DEnter(c); });
+        else if (e == ContactEvent::Trigger2DStay) engine().guarded(comp, "onTrigger2DStay", [&] { comp.onTrigger2DStay(c); });
     });
 }
 

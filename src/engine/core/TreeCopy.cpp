@@ -1,5 +1,5 @@
-// Deep copies of object trees with the core's reference remap.
-#include "engine/data/TreeCopy.h"
+// Deep copies of object trees with the reference remap.
+#include "engine/core/TreeCopy.h"
 
 namespace eng {
 
