@@ -24,6 +24,9 @@ def spike_lanes(levels):
     t.slope(10, 1.0)
     t.flat(18)
     hazards.append(spike_mover("Sliding Spikes", t.at(-10), "SpikeVertical", amplitude=2.0, mass=10.0, count=3))
+    # A spiky enemy bobbing over the track: pass under it while it is up, or over it while it is down.
+    b = t.at(-1)
+    hazards.append(bobber("Bobber", [b[0], b[1] + 1.2, 0], amplitude=1.2))
     # Gates that shuttle across a downhill run: wait against one and roll on when it has gone.
     g0 = t.x
     wide_floor(t, 28, drop=2.2, depth=7.0)
