@@ -53,9 +53,12 @@ def spike_mover(name, pos, kind="SpikeHorizontal", amplitude=2.0, mass=10.0, cou
 
 
 def block_mover(name, pos, size, kind="BlockMovesHorizontal", amplitude=2.0, mass=400.0):
-    """A heavy floating block that shuttles along its axis: it does not hurt, it is in the way."""
+    """A heavy floating block that shuttles along its axis: it does not hurt, it is in the way. Its position
+    is frozen on the other two axes, so a ball running into it never knocks it off its line."""
+    along_z = kind == "BlockMovesHorizontal"
     return obj(name, [pos[0], pos[1] + size[1] / 2 + 0.05, pos[2]], comps=[
-        {"type": "RigidBody", "mass": mass, "useGravity": False, "freezeRotation": True},
+        {"type": "RigidBody", "mass": mass, "useGravity": False, "freezeRotation": True,
+         "freezePositionX": along_z, "freezePositionY": True, "freezePositionZ": not along_z},
         {"type": kind, "PATROL_FORCE": round(patrol_force(amplitude, mass), 3)},
     ], children=[obj("Body", None, None, list(size), comps=[{"type": "BoxCollider"}, mesh("Box", DOOR)])])
 
