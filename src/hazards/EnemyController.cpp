@@ -1,9 +1,9 @@
 // The bobbing enemy.
 #include "hazards/EnemyController.h"
 
+#include "combat/BulletController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Type.h"
 #include "engine/physics/RigidBody.h"
 #include "hazards/PatrolScheme.h"
 
@@ -23,14 +23,7 @@ void EnemyController::onFrame() {
     patrol::frame(*body, m_patrolTimer, m_direction, PATROL_TIME, PATROL_FORCE, deltaTime());
 }
 
-bool EnemyController::carriesBullet(const SceneObject& object) {
-    // The bullet is found by its registered type, so the movers build without the weapons that fire it.
-    const TypeInfo* bullet = TypeRegistry::get().findByName("BulletController");
-    if (!bullet) return false;
-    for (const auto& c : object.components())
-        if (!c->isDestroyed() && c->type().isA(*bullet)) return true;
-    return false;
-}
+bool EnemyController::carriesBullet(const SceneObject& object) { return object.getComponent<BulletController>() != nullptr; }
 
 void EnemyController::onTriggerEnter(const Contact& contact) {
     SceneObject& other = *contact.object;

@@ -21,7 +21,7 @@ public:
     float patrolTimer() const { return m_patrolTimer; }  // scaled seconds since the last turn
     eng::Vec3 direction() const { return m_direction; }  // unit, world space; zero before the first frame
 
-    // Whether `object` carries a BulletController (the enemy bullet of the combat folder, or a subtype).
+    // Whether `object` carries a BulletController (the enemy bullet).
     static bool carriesBullet(const eng::SceneObject& object);
 
     static void reflect(eng::Reflector<EnemyController>& r);

@@ -57,7 +57,7 @@ def main_menu():
 
 
 LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet",
-               "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball",
+               "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball", "Crossfire": "Under fire",
                "SpikeLanes": "Spike lanes", "AxeAlley": "Axes and boulders", "Roamers": "Wanderers and chasers"}
 
 

@@ -2,22 +2,13 @@
 // anything else leaves it be.
 #include <gtest/gtest.h>
 
-#include "engine/core/Type.h"
+#include "combat/BulletController.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/gameplay/LevelFixture.h"
 #include "hazards/EnemyController.h"
 
 namespace gametest {
 namespace {
-
-// The enemy bullet by its registered name; where the weapons are not part of this build, a stand-in
-// registered under the same name (the enemy recognises the bullet by its type, not by its header).
-class StandInBullet final : public Component {};
-const TypeInfo& bulletType() {
-    if (const TypeInfo* t = TypeRegistry::get().findByName("BulletController")) return *t;
-    detail::registerComponent<StandInBullet, Component>("BulletController");
-    return typeOf<StandInBullet>();
-}
 
 class Bobber : public GameTest {
 protected:
@@ -39,7 +30,7 @@ protected:
         b->useGravity = false;
         b->setVelocity(Vec3(-10.f, 0.f, 0.f));
         o.addComponent<SphereCollider>()->radius = 0.2f;
-        if (bullet) o.addComponent(bulletType());
+        if (bullet) o.addComponent<BulletController>();
         return o;
     }
     RigidBody* m_body = nullptr;
