@@ -318,10 +318,54 @@ def main():
         "MusicLevelsC": music_levels_c(rng),
     }
     sounds.update(combat_sounds(random.Random(20261225)))
+    sounds.update(hazard_sounds())
     for name, samples in sounds.items():
         path = root / (name + ".wav")
         write_wav(path, samples)
         print(f"{path}: {len(samples) / RATE:.3f} s")
+
+
+def hazard_sounds():
+    """The hazards' hits: a metallic clang for an axe or a spinning blade, a heavy thud for a boulder, a
+    snarl for a roaming enemy that catches the avatar. A generator of their own keeps the other sounds'
+    bytes as they were."""
+    rng = random.Random(5101)
+
+    def clang():
+        length = 0.5
+        out = []
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            ring = sum(math.sin(2 * math.pi * f * t) * math.exp(-k * t) for f, k in ((523.0, 7.0), (1307.0, 10.0), (2093.0, 14.0)))
+            hit = rng.uniform(-1.0, 1.0) * math.exp(-40.0 * t)
+            out.append((0.3 * ring + 0.5 * hit) * envelope(t, length, attack=0.001, release=0.1))
+        return out
+
+    def thud():
+        length = 0.45
+        out = []
+        phase = 0.0
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            f = 90.0 * (35.0 / 90.0) ** (t / length)
+            phase += 2 * math.pi * f / RATE
+            rumble = rng.uniform(-1.0, 1.0) * math.exp(-9.0 * t)
+            out.append((0.8 * math.sin(phase) * math.exp(-5.0 * t) + 0.35 * rumble) * envelope(t, length, attack=0.002))
+        return out
+
+    def snarl():
+        length = 0.4
+        out = []
+        phase = 0.0
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            f = 180.0 - 90.0 * t / length
+            phase += 2 * math.pi * f / RATE
+            growl = saw(phase) * (0.6 + 0.4 * math.sin(2 * math.pi * 31.0 * t))
+            out.append((0.5 * growl + 0.2 * rng.uniform(-1.0, 1.0)) * envelope(t, length, attack=0.01, release=0.12))
+        return out
+
+    return {"AxeHit": clang(), "BoulderHit": thud(), "ChaserHit": snarl()}
 
 
 def combat_sounds(rng):

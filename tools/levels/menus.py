@@ -64,6 +64,7 @@ LEVEL_BLURBS = {
     "Level4": "The jetpack", "Level5": "Gravity flips", "Level6": "Teleports and pads",
     "Level7": "Balls into the orb", "Level8": "Checkpoints", "Level9": "The gauntlet",
     "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball", "Crossfire": "Under fire",
+    "SpikeLanes": "Spike lanes", "AxeAlley": "Axes and boulders", "Roamers": "Wanderers and chasers",
 }
 PER_PAGE = 6  # three across, two down
 
