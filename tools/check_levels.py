@@ -16,6 +16,8 @@ The rules (docs/levels.md, "No dead ends"):
   fresh        the shipped scene is what the generator writes today (python3 tools/make_levels.py)
 
 Run:  python3 tools/check_levels.py            every level of the playing order; exit 1 on a trap
+      python3 tools/check_levels.py --known L   L's problems are printed as known faults and do not fail
+                                                 (a level waiting for its owner's fix; say so where it is used)
 """
 import json
 import os
@@ -154,7 +156,8 @@ def check(level, plan):
     return errors
 
 
-def main():
+def main(argv):
+    known = {argv[i + 1] for i, a in enumerate(argv[:-1]) if a == "--known"}
     levels, _, _ = make_levels.gather()
     named = [make_levels.PLAYING_ORDER[i % len(make_levels.PLAYING_ORDER)] for i in range(5)]
     errors = []
@@ -174,11 +177,13 @@ def main():
         if stale:
             errors.append(f"{name}: assets/scenes/{name}.json is not what the generator writes: run "
                           f"python3 tools/make_levels.py")
+    failing = [e for e in errors if e.split(":")[0] not in known]
     for e in errors:
-        print(e)
-    print(f"check_levels: {len(make_levels.PLAYING_ORDER)} levels, {len(errors)} problem(s)")
-    return 1 if errors else 0
+        print(e if e in failing else "KNOWN " + e)
+    print(f"check_levels: {len(make_levels.PLAYING_ORDER)} levels, {len(failing)} problem(s)"
+          f"{f', {len(errors) - len(failing)} known' if len(errors) != len(failing) else ''}")
+    return 1 if failing else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))
