@@ -14,13 +14,14 @@ void AudioSource::reflect(Reflector<AudioSource>& r) {
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("bus", &AudioSource::bus)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);
 }
 
 AudioSource::AudioSource(const AudioSource& other)
     : Component(other), clip(other.clip), volume(other.volume), pitch(other.pitch), loop(other.loop),
-      playOnAwake(other.playOnAwake) {}
+      playOnAwake(other.playOnAwake), bus(other.bus) {}
 
 AudioSystem* AudioSource::audio() const { return engine().system<AudioSystem>(); }
 
@@ -30,7 +31,12 @@ void AudioSource::onCreate() {
 
 void AudioSource::onEnable() { engine().getOrAddSystem<AudioSystem>().wake(*this); }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    // Going with its object or scene, a one-shot rings out (the tap of a button that changed the
+    // scene); a loop stops. Only disabling a source that stays silences its one-shot.
+    if ((isDestroyed() || object().isDestroyed()) && !loop) return;
+    stop();
+}
 
 void AudioSource::onDestroy() {
     if (AudioSystem* a = audio(); a && m_channel >= 0) a->releaseChannel(m_channel);
@@ -41,7 +47,7 @@ void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
     AudioSystem& a = engine().getOrAddSystem<AudioSystem>();
     if (m_channel < 0) m_channel = a.acquireChannel();
-    a.play(m_channel, clip, volume, pitch, loop);
+    a.play(m_channel, clip, volume, pitch, loop, bus);
 }
 
 void AudioSource::stop() {

@@ -23,22 +23,25 @@ void Effect::reflect(Reflector<Effect>& r) {
         .field("spread", &Effect::spread)
         .field("size", &Effect::size)
         .field("color", &Effect::color)
-        .field("kind", &Effect::kind);
+        .field("kind", &Effect::kind)
+        .field("unscaledTime", &Effect::unscaledTime);
 }
 
 Effect::Effect(const Effect& other)
     : Component(other), lifetime(other.lifetime), puffs(other.puffs), spread(other.spread), size(other.size),
-      color(other.color), kind(other.kind) {}
+      color(other.color), kind(other.kind), unscaledTime(other.unscaledTime) {}
 
 void Effect::onFirstFrame() {
     spawnPuffs();
     show(0.f);
-    engine().destroy(object(), std::max(lifetime, 0.f));
+    if (!unscaledTime) engine().destroy(object(), std::max(lifetime, 0.f));
 }
 
 void Effect::onFrame() {
-    m_age += deltaTime();
+    m_age += unscaledTime ? engine().time().unscaledDeltaTime : deltaTime();
     show(lifetime > 0.f ? std::clamp(m_age / lifetime, 0.f, 1.f) : 1.f);
+    // Scaled delays stand still with the game, so a real-time effect ends itself.
+    if (unscaledTime && m_age >= lifetime && !object().isDestroyed()) engine().destroy(object());
 }
 
 void Effect::spawnPuffs() {
