@@ -317,10 +317,54 @@ def main():
         "MusicLevelsB": music_levels_b(rng),
         "MusicLevelsC": music_levels_c(rng),
     }
+    sounds.update(combat_sounds(random.Random(20261225)))
     for name, samples in sounds.items():
         path = root / (name + ".wav")
         write_wav(path, samples)
         print(f"{path}: {len(samples) / RATE:.3f} s")
+
+
+def combat_sounds(rng):
+    """Shots, hits and deaths of the combat levels, played by name through the level's audio manager."""
+
+    def noise_burst(length, decay, tone_hz=0.0, tone_gain=0.0, tone_to=None, gain=0.6):
+        out = []
+        phase = 0.0
+        smooth = 0.0
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            smooth += 0.35 * (rng.uniform(-1.0, 1.0) - smooth)
+            f = tone_hz if tone_to is None else tone_hz * (tone_to / tone_hz) ** (t / length)
+            phase += 2 * math.pi * f / RATE
+            v = smooth * 1.4 + tone_gain * math.sin(phase)
+            out.append(gain * v * math.exp(-decay * t) * envelope(t, length, attack=0.002))
+        return out
+
+    def beam_on():
+        # A bright rising zap into a short buzzing hold.
+        up = sweep(0.12, 300.0, 1500.0, saw, gain=0.35)
+        hold = sweep(0.25, 1500.0, 1400.0, lambda p: 0.6 * saw(p) + 0.4 * square(p * 0.5), vibrato_hz=45.0,
+                     vibrato_depth=0.03, gain=0.3)
+        return up + hold
+
+    def enemy_death():
+        # A crunchy burst under a falling tone, then a little sparkle.
+        boom = noise_burst(0.55, 6.0, tone_hz=220.0, tone_gain=0.8, tone_to=50.0, gain=0.6)
+        return boom + notes([(1568.0, 0.05), (2093.0, 0.08)], square, gain=0.15)
+
+    def player_death():
+        return sweep(0.7, 660.0, 90.0, lambda p: 0.6 * square(p) + 0.4 * math.sin(p), vibrato_hz=9.0,
+                     vibrato_depth=0.06, gain=0.45)
+
+    return {
+        "TurretShot": sweep(0.16, 900.0, 180.0, lambda p: 0.5 * square(p) + 0.5 * saw(p), gain=0.35),
+        "BeamOn": beam_on(),
+        "Impact": noise_burst(0.18, 22.0, tone_hz=160.0, tone_gain=0.5, gain=0.5),
+        "PlayerHit": noise_burst(0.25, 12.0, tone_hz=300.0, tone_gain=0.9, tone_to=120.0, gain=0.55),
+        "EnemyHit": sweep(0.1, 1200.0, 700.0, square, gain=0.3),
+        "EnemyDeath": enemy_death(),
+        "PlayerDeath": player_death(),
+    }
 
 
 if __name__ == "__main__":
