@@ -26,10 +26,6 @@ void Effect::reflect(Reflector<Effect>& r) {
         .field("kind", &Effect::kind);
 }
 
-Effect::Effect(const Effect& other)
-    : Component(other), lifetime(other.lifetime), puffs(other.puffs), spread(other.spread), size(other.size),
-      color(other.color), kind(other.kind) {}
-
 void Effect::onFirstFrame() {
     spawnPuffs();
     show(0.f);
@@ -37,8 +33,8 @@ void Effect::onFirstFrame() {
 }
 
 void Effect::onFrame() {
-    m_age += deltaTime();
-    show(lifetime > 0.f ? std::clamp(m_age / lifetime, 0.f, 1.f) : 1.f);
+    m_state->age += deltaTime();
+    show(lifetime > 0.f ? std::clamp(m_state->age / lifetime, 0.f, 1.f) : 1.f);
 }
 
 void Effect::spawnPuffs() {
@@ -54,7 +50,7 @@ void Effect::spawnPuffs() {
         SceneObject& o = scene.createObject("Puff", &object());
         auto* mr = o.addComponent<MeshRenderer>();
         mr->mesh = PrimitiveMesh::Sphere;
-        m_puffs.push_back({o.ref(), Ref<MeshRenderer>(mr), Vec3(r * std::cos(phi), y, r * std::sin(phi))});
+        m_state->puffs.push_back({o.ref(), Ref<MeshRenderer>(mr), Vec3(r * std::cos(phi), y, r * std::sin(phi))});
     }
 }
 
@@ -73,7 +69,7 @@ void Effect::show(float t) {
         scale = size * (0.4f + 0.6f * easeOut);
         travel = spread * easeOut;
     }
-    for (Puff& p : m_puffs) {
+    for (Puff& p : m_state->puffs) {
         if (!p.object) continue;
         p.object->setLocalPosition(p.direction * travel);
         p.object->setLocalScale(Vec3(scale));

@@ -19,16 +19,6 @@ void Button::reflect(Reflector<Button>& r) {
         .field("key", &Button::key);
 }
 
-Button::Button(const Button& o)
-    : Component(o),
-      onClick(o.onClick),
-      normalColor(o.normalColor),
-      pressedColor(o.pressedColor),
-      disabledColor(o.disabledColor),
-      interactable(o.interactable),
-      held(o.held),
-      key(o.key) {}
-
 void Button::onCreate() {
     engine().getOrAddSystem<UiSystem>();
     if (!object().getComponent<UiRect>()) object().addComponent<UiRect>();

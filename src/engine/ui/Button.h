@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/Reflect.h"
-#include "engine/ui/RuntimeState.h"
+#include "engine/core/RuntimeState.h"
 
 namespace eng {
 
@@ -24,11 +24,10 @@ public:
     bool held = false;  // acts every frame while pressed (the jetpack), not on release
     std::string key;    // keyboard shortcut by Input key name ("space", "g", "escape"); empty: none
 
-    // Listeners added by code at run time; called after onClick. Not copied with templates.
+    // Listeners added by code at run time; called after onClick. Not copied with templates (an
+    // Event's copy starts empty).
     Event clicked;
 
-    Button() = default;
-    Button(const Button& other);
     void onCreate() override;
     void onEnable() override;
 
