@@ -35,10 +35,12 @@ constexpr int kSteps = 200;  // timed steps per run: the spheres fall, land and 
 // loop simulates the very same world: broadphase groups and masks, sleep thresholds, damping.
 constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
 constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
+constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
 constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
-constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | btBroadphaseProxy::KinematicFilter | kGroupTrigger;
+constexpr int kGroupStillTrigger = 0x40;  // static triggers that never moved
+constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger | kGroupStillTrigger;
 constexpr int kMaskStatic = kGroupDynamic | kGroupTrigger;
-constexpr int kMaskTrigger = kMaskDynamic;
+constexpr int kMaskStillTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
 constexpr float kSleepLinear = 0.1f, kSleepAngular = 0.1f;
 float dampingFor(float drag, float h) { return 1.f - std::pow(1.f + drag * h, -1.f / h); }
 
@@ -123,13 +125,14 @@ struct BareWorld {
 
     explicit BareWorld(int n) {
         world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        world.setForceUpdateAllAabbs(false);  // as our layer does: boxes of awake objects only
         for (const StaticBox& b : staticBoxes()) {
             shapes.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shapes.back().get());
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (b.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
             o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.pos.x, b.pos.y, b.pos.z)));
-            world.addCollisionObject(o.get(), b.trigger ? kGroupTrigger : kGroupStatic, b.trigger ? kMaskTrigger : kMaskStatic);
+            world.addCollisionObject(o.get(), b.trigger ? kGroupStillTrigger : kGroupStatic, b.trigger ? kMaskStillTrigger : kMaskStatic);
             o->forceActivationState(b.trigger ? ACTIVE_TAG : ISLAND_SLEEPING);
             statics.push_back(std::move(o));
         }

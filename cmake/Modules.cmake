@@ -1,7 +1,10 @@
 # Object libraries keep every component's self-registration in the final link.
 function(game_warnings target)
   # -Wrestrict: g++ 12 reports false overlaps in std::string concatenation at -O3 (GCC bug 105329).
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-restrict)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(GAME_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -9,6 +9,7 @@
 //   {"after": 20, "press": "Jetpack Button"},       20 frames after the previous step
 //   {"ended": true, "after": 30, "click": "Revive"} 30 frames after the level ended
 //   {"scene": "Level2", "after": 10, ...}            once that scene is running
+//   {"after": 1, "pointer": "move", "id": 1, "x": 600, "y": 360}   a raw pointer (a drag), window pixels
 // ]}. Steps run in order; each waits for its condition. The run stops after "frames" frames.
 #include <cstdio>
 #include <fstream>
@@ -68,14 +69,16 @@ int main(int argc, char** argv) {
             uint64_t base = s.contains("ended") ? endedAt : s.contains("scene") ? sceneAt : lastStepFrame;
             if (s.contains("after")) ready = ready && frame >= base + s["after"].get<uint64_t>();
             if (s.contains("frame")) ready = ready && frame >= s["frame"].get<uint64_t>();
-            if (s.contains("x")) {
+            if (s.contains("x") && !s.contains("pointer")) {  // a pointer's x is where it is
                 SceneObject* p = findWithTag("Player");
                 ready = ready && p && p->position().x >= s["x"].get<float>();
             }
             if (!ready) break;
             json e = json::object();
             for (auto& [k, v] : s.items())
-                if (k == "click" || k == "press" || k == "release" || k == "key" || k == "keyDown" || k == "keyUp") e[k] = v;
+                if (k == "click" || k == "press" || k == "release" || k == "key" || k == "keyDown" || k == "keyUp" ||
+                    k == "pointer" || k == "id" || k == "x" || k == "y")
+                    e[k] = v;
             e["frame"] = frame;
             if (!replay.parse(json{{"events", json::array({e})}}, argv[1], error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());

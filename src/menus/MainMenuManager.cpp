@@ -20,12 +20,12 @@ void MainMenuManager::reflect(Reflector<MainMenuManager>& r) {
         .op("LoadLevelByName", &MainMenuManager::LoadLevelByName);
 }
 
-void MainMenuManager::IncrementCoins() { GameManager::CoinCount(GameManager::CoinCount() + 1); }
+void MainMenuManager::IncrementCoins() { GameManager::addCoinsSaturating(1); }
 
 void MainMenuManager::IncrementCoinsByAd() {
     auto& ads = rewardedVideo();
     if (ads.isReady(kPlacement)) ads.show(kPlacement);  // returns at once; not waited for
-    GameManager::CoinCount(GameManager::CoinCount() + kCoinsPerVideo);
+    GameManager::addCoinsSaturating(kCoinsPerVideo);
 }
 
 void MainMenuManager::LoadLevelByName(std::string levelName) { engine().loadScene(std::string_view(levelName)); }

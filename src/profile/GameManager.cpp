@@ -18,6 +18,12 @@ void GameManager::reflect(eng::Reflector<GameManager>& r) { r.op("ResetValues", 
 
 int GameManager::CoinCount() { return preferences().getInt("CoinCount"); }
 void GameManager::CoinCount(int value) { preferences().setInt("CoinCount", value); }
+
+int GameManager::addCoinsSaturating(int amount) {
+    const int balance = saturatingCoinSum(CoinCount(), amount);
+    CoinCount(balance);
+    return balance;
+}
 int GameManager::CANNON_INDEX_CHECK() { return preferences().getInt(CANNON_INDEX); }
 void GameManager::CANNON_INDEX_CHECK(int value) { preferences().setInt(CANNON_INDEX, value); }
 

@@ -33,6 +33,18 @@ public:
     GAME_CANNON_NUMBERS(GAME_DECLARE_BUYABLE)
 #undef GAME_DECLARE_BUYABLE
 
+    // Adds a payout (or, negative, a price) to the coin balance, stopping at 2,147,483,647 and at
+    // -2,147,483,648 instead of overflowing; returns the new balance. Every grant of coins goes
+    // through here (the +1 button, the +50 video, later payouts).
+    static int addCoinsSaturating(int amount);
+    // The same sum on plain numbers.
+    static constexpr int saturatingCoinSum(int balance, int amount) {
+        const long long sum = static_cast<long long>(balance) + amount;
+        return sum > kMaxCoins ? kMaxCoins : sum < kMinCoins ? kMinCoins : static_cast<int>(sum);
+    }
+    static constexpr int kMaxCoins = 2147483647;
+    static constexpr int kMinCoins = -2147483647 - 1;
+
     // Ownership by cannon number 0..63, for code that holds a number rather than a name.
     static int BuyableCheck(int cannon);
     static void BuyableCheck(int cannon, int value);

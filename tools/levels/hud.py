@@ -1,5 +1,6 @@
 """The level frame: managers, camera, light, the phone-landscape canvas with the HUD, controls and in-level menu."""
 from levels.kit import *  # noqa: F401,F403
+from levels.cannons import CANNON_SPOT, catalogue
 
 
 def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
@@ -102,5 +103,10 @@ def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.
         avatar(start),
         menu,
         canvas,
+        # The store's catalogue; GameplayManager places the equipped cannon at its template's spot,
+        # on this stand behind the track near the start.
+        obj("Cannons", comps=[catalogue(), {"type": "GameplayManager"}]),
+        obj("Cannon Stand", [CANNON_SPOT[0], CANNON_SPOT[1] - 0.3, CANNON_SPOT[2]], None, [2.6, 0.6, 2.2],
+            comps=[mesh("Box", STONE)]),
     ]
     return {"objects": objs + pieces}

@@ -35,8 +35,8 @@ def main_menu():
                [bind(mm, "MainMenuManager", "IncrementCoins")], BUTTON, size=32),
         button("Video Button", rect((0.5, 0.5), (0.5, 0.5), (200, -130), (300, 84)), "Watch video: +50",
                [bind(mm, "MainMenuManager", "IncrementCoinsByAd")], BUTTON_ORANGE, size=28),
-        button("Store Button", rect((0.5, 0.5), (0.5, 0.5), (0, -235), (300, 76)), "Store (soon)",
-               [], BUTTON_DARK, size=28),
+        button("Store Button", rect((0.5, 0.5), (0.5, 0.5), (0, -235), (300, 76)), "Store",
+               [bind(mm, "MainMenuManager", "LoadLevelByName", "Store")], BUTTON_ORANGE, size=32),
         button("Reset Button", rect((1, 0), (1, 0), (-110, 50), (190, 56)), "Reset profile",
                [bind("Game Manager", "GameManager", "ResetValues")], [0.4, 0.1, 0.15, 0.7], size=20),
     ])

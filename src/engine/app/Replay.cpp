@@ -1,7 +1,10 @@
 // Replay files: parsing with clear messages, and feeding events into the frame's input.
 #include "engine/app/Replay.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -23,20 +26,81 @@ SceneObject* findByPath(const std::string& path) {
 }
 }  // namespace
 
+namespace {
+
+// Thrown by the parser's callback: nesting deeper than a replay ever needs.
+struct TooDeep {};
+
+bool finiteNumber(const nlohmann::json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+
+// A whole number in [0, max], from any JSON number that holds one exactly.
+bool wholeInRange(const nlohmann::json& j, uint64_t max, uint64_t& out) {
+    if (j.is_number_unsigned()) {
+        out = j.get<uint64_t>();
+        return out <= max;
+    }
+    if (j.is_number_integer()) return false;  // negative
+    if (!finiteNumber(j)) return false;
+    const double d = j.get<double>();
+    if (d < 0 || d > static_cast<double>(max) || d != std::floor(d)) return false;
+    out = static_cast<uint64_t>(d);
+    return true;
+}
+
+}  // namespace
+
 bool Replay::load(const std::string& path, std::string& error) {
-    std::ifstream f(path);
+    // A FIFO or a device would block the game or never end: only regular files are read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path + ": is not a regular file";
+        return false;
+    }
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) {
+        error = fmt::format("{}: larger than the {} MB a replay may have", path, kMaxFileBytes >> 20);
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = path + ": cannot be read";
         return false;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(f, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": malformed JSON: " + e.what();
+    const std::string text{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    return read(text, path, error);
+}
+
+bool Replay::read(std::string_view text, const std::string& source, std::string& error) {
+    if (text.size() > kMaxFileBytes) {
+        error = fmt::format("{}: larger than the {} MB a replay may have", source, kMaxFileBytes >> 20);
         return false;
     }
-    return parse(j, path, error);
+    nlohmann::json j;
+    try {
+        // The callback sees every value as it is read, so a deep nesting is refused before it is built.
+        j = nlohmann::json::parse(
+            text,
+            [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > kMaxDepth) throw TooDeep{};
+                return true;
+            },
+            true, true);
+    } catch (const TooDeep&) {
+        error = fmt::format("{}: nested deeper than {} levels", source, kMaxDepth);
+        return false;
+    } catch (const nlohmann::json::parse_error& e) {
+        error = source + ": malformed JSON: " + e.what();
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        // 1e999 and the like: the lexer reads the number, the value does not fit a double.
+        error = source + ": a number out of range: " + e.what();
+        return false;
+    }
+    return parse(j, source, error);
 }
 
 bool Replay::parse(const nlohmann::json& j, const std::string& source, std::string& error) {
@@ -44,18 +108,37 @@ bool Replay::parse(const nlohmann::json& j, const std::string& source, std::stri
         error = source + ": expected an object with an \"events\" array";
         return false;
     }
-    if (j.contains("frames") && j["frames"].is_number_unsigned()) m_frames = j["frames"].get<int>();
-    if (j.contains("scene") && j["scene"].is_string()) m_scene = j["scene"].get<std::string>();
+    if (j.contains("frames")) {
+        uint64_t frames = 0;
+        if (!wholeInRange(j["frames"], kMaxFrame, frames)) {
+            error = fmt::format("{}: /frames: expected a whole number of frames from 0 to {}", source, kMaxFrame);
+            return false;
+        }
+        m_frames = static_cast<int>(frames);
+    }
+    if (j.contains("scene")) {
+        if (!j["scene"].is_string()) {
+            error = source + ": /scene: expected a scene name";
+            return false;
+        }
+        m_scene = j["scene"].get<std::string>();
+    }
     const auto& events = j["events"];
+    if (events.size() > kMaxEvents) {
+        error = fmt::format("{}: /events: more than {} events", source, kMaxEvents);
+        return false;
+    }
     for (size_t i = 0; i < events.size(); ++i) {
         const auto& e = events[i];
         auto fail = [&](const std::string& what) {
             error = fmt::format("{}: /events/{}: {}", source, i, what);
             return false;
         };
-        if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_unsigned())
-            return fail("expected an object with a whole \"frame\" number");
-        uint64_t frame = e["frame"].get<uint64_t>();
+        uint64_t frame = 0;
+        if (!e.is_object() || !e.contains("frame") || !wholeInRange(e["frame"], kMaxFrame, frame))
+            return fail(fmt::format("expected an object with a whole \"frame\" number from 0 to {}", kMaxFrame));
+        if (++m_perFrame[frame] > kMaxEventsPerFrame)
+            return fail(fmt::format("more than {} events on frame {}", kMaxEventsPerFrame, frame));
         Event ev;
         for (const char* kind : {"click", "press", "release"})
             if (e.contains(kind)) {
@@ -73,18 +156,34 @@ bool Replay::parse(const nlohmann::json& j, const std::string& source, std::stri
         if (e.contains("pointer")) {
             std::string k = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
             if (k != "down" && k != "move" && k != "up") return fail("\"pointer\" expects \"down\", \"move\" or \"up\"");
-            if (!e.value("x", nlohmann::json()).is_number() || !e.value("y", nlohmann::json()).is_number())
-                return fail("a pointer event needs numbers \"x\" and \"y\"");
+            if (!e.contains("x") || !e.contains("y") || !finiteNumber(e["x"]) || !finiteNumber(e["y"]) ||
+                std::fabs(e["x"].get<double>()) > 1e6 || std::fabs(e["y"].get<double>()) > 1e6)
+                return fail("a pointer event needs numbers \"x\" and \"y\" (window pixels)");
+            uint64_t id = 0;
+            if (e.contains("id") && !wholeInRange(e["id"], kMaxPointerId, id))
+                return fail(fmt::format("\"id\" expects a whole pointer number from 0 to {}", kMaxPointerId));
             ev.kind = "pointer";
             ev.pointer.kind = k == "down" ? PointerEvent::Kind::Down : k == "move" ? PointerEvent::Kind::Move : PointerEvent::Kind::Up;
-            ev.pointer.pointer = e.value("id", 0);
+            ev.pointer.pointer = static_cast<int>(id);
             ev.pointer.position = {e["x"].get<float>(), e["y"].get<float>()};
         }
         if (e.contains("op")) {
-            if (!e["op"].is_object() || !e["op"].contains("ref") || !e["op"].contains("op"))
-                return fail("\"op\" expects {\"ref\": path, \"component\": type, \"op\": name}");
+            const auto& op = e["op"];
+            const char* shape = "\"op\" expects {\"ref\": path, \"component\": type, \"op\": name, \"arg\": value}";
+            if (!op.is_object() || !op.contains("ref") || !op["ref"].is_string() || !op.contains("op") ||
+                !op["op"].is_string() || (op.contains("component") && !op["component"].is_string()))
+                return fail(shape);
             ev.kind = "op";
-            ev.op = e["op"];
+            ev.target = op["ref"].get<std::string>();
+            ev.opName = op["op"].get<std::string>();
+            ev.opComponent = op.value("component", std::string());
+            if (op.contains("arg")) {
+                const auto& a = op["arg"];
+                if (a.is_string()) ev.opArg = a.get<std::string>();
+                else if (a.is_boolean()) ev.opArg = a.get<bool>();
+                else if (finiteNumber(a) && std::fabs(a.get<double>()) <= 3.4e38) ev.opArg = a.get<float>();
+                else return fail("\"arg\" expects text, a flag or a finite number");
+            }
         }
         if (ev.kind.empty()) return fail("expected one of click, press, release, key, keyDown, keyUp, pointer, op");
         push(frame, std::move(ev));
@@ -92,15 +191,19 @@ bool Replay::parse(const nlohmann::json& j, const std::string& source, std::stri
     return true;
 }
 
+void Replay::runFailure(std::string message) {
+    engine().log().error(message);
+    if (m_runError.empty()) m_runError = std::move(message);
+}
+
 void Replay::push(uint64_t frame, Event e) {
     m_lastFrame = std::max(m_lastFrame, frame + 1);
     m_events.emplace(frame, std::move(e));
 }
 
-bool Replay::pointerAt(const std::string& name, PointerEvent::Kind kind, int id, uint64_t frame) {
-    Vec2 centre;
+bool Replay::pointerAt(const std::string& name, PointerEvent::Kind kind, int id, uint64_t frame, Vec2& centre) {
     if (!locateControl || !locateControl(name, centre)) {
-        engine().log().error(fmt::format("replay frame {}: no on-screen control named \"{}\"", frame, name));
+        runFailure(fmt::format("replay frame {}: no on-screen control named \"{}\"", frame, name));
         return false;
     }
     engine().input().pushPointer({kind, id, centre});
@@ -113,23 +216,31 @@ void Replay::apply(uint64_t frame) {
     for (auto it = begin; it != end; ++it) {
         const Event& e = it->second;
         Input& in = engine().input();
-        if (e.kind == "click") {
-            int id = m_nextPointer++;
-            if (pointerAt(e.target, PointerEvent::Kind::Down, id, frame)) {
-                Event up{"upAt", e.target, Key::Unknown, {}, {}};
-                up.pointer.pointer = id;
-                later.push_back(up);
+        Vec2 centre;
+        if (e.kind == "click" || e.kind == "press") {
+            const int id = m_nextPointer++;
+            if (!pointerAt(e.target, PointerEvent::Kind::Down, id, frame, centre)) continue;
+            if (e.kind == "press") {
+                m_heldPointers[e.target] = {id, centre};
+                continue;
             }
-        } else if (e.kind == "press") {
-            int id = m_nextPointer++;
-            if (pointerAt(e.target, PointerEvent::Kind::Down, id, frame)) m_heldPointers[e.target] = id;
-        } else if (e.kind == "release" || e.kind == "upAt") {
-            int id = e.kind == "upAt" ? e.pointer.pointer : m_heldPointers[e.target];
-            pointerAt(e.target, PointerEvent::Kind::Up, id, frame);
-            m_heldPointers.erase(e.target);
+            // The finger lifts where it went down, a frame later, whatever the press did meanwhile
+            // (a click that changes the scene lifts over the next scene's screen).
+            Event up{"upAt", e.target, Key::Unknown, {}, {}, {}, {}};
+            up.pointer = {PointerEvent::Kind::Up, id, centre};
+            later.push_back(up);
+        } else if (e.kind == "upAt") {
+            in.pushPointer(e.pointer);
+        } else if (e.kind == "release") {
+            if (auto held = m_heldPointers.find(e.target); held != m_heldPointers.end()) {
+                in.pushPointer({PointerEvent::Kind::Up, held->second.id, held->second.position});
+                m_heldPointers.erase(held);
+            } else {
+                pointerAt(e.target, PointerEvent::Kind::Up, 0, frame, centre);
+            }
         } else if (e.kind == "key") {
             in.pushKey(e.key, true);
-            later.push_back({"keyUp", {}, e.key, {}, {}});
+            later.push_back({"keyUp", {}, e.key, {}, {}, {}, {}});
         } else if (e.kind == "keyDown") {
             in.pushKey(e.key, true);
         } else if (e.kind == "keyUp") {
@@ -137,27 +248,18 @@ void Replay::apply(uint64_t frame) {
         } else if (e.kind == "pointer") {
             in.pushPointer(e.pointer);
         } else if (e.kind == "op") {
-            SceneObject* target = findByPath(e.op.value("ref", ""));
+            SceneObject* target = findByPath(e.target);
             Component* comp = nullptr;
-            const TypeInfo* wanted = e.op.contains("component") && e.op["component"].is_string()
-                                         ? TypeRegistry::get().findByName(e.op["component"].get<std::string>())
-                                         : nullptr;
-            std::string opName = e.op["op"].is_string() ? e.op["op"].get<std::string>() : "";
-            if (target)
+            const TypeInfo* wanted = e.opComponent.empty() ? nullptr : TypeRegistry::get().findByName(e.opComponent);
+            if (target && (e.opComponent.empty() || wanted))
                 for (auto& c : target->components())
-                    if (!comp && (!wanted || c->type().isA(*wanted)) && c->type().findOp(opName)) comp = c.get();
+                    if (!comp && (!wanted || c->type().isA(*wanted)) && c->type().findOp(e.opName)) comp = c.get();
             if (!comp) {
-                engine().log().error(fmt::format("replay frame {}: no operation {}", frame, e.op.dump()));
+                runFailure(fmt::format("replay frame {}: no operation {} on {}{}", frame, e.opName, e.target,
+                                       e.opComponent.empty() ? "" : " (" + e.opComponent + ")"));
                 continue;
             }
-            OpArg arg;
-            if (e.op.contains("arg")) {
-                auto& a = e.op["arg"];
-                if (a.is_string()) arg = a.get<std::string>();
-                else if (a.is_boolean()) arg = a.get<bool>();
-                else if (a.is_number()) arg = a.get<float>();
-            }
-            invoke(Binding{comp->ref(), opName, arg});
+            invoke(Binding{comp->ref(), e.opName, e.opArg});
         }
     }
     for (auto& e : later) push(frame + 1, std::move(e));

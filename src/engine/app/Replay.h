@@ -19,19 +19,33 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Input.h"
+#include "engine/core/Type.h"
 
 namespace eng {
 
 class Replay {
 public:
+    // Limits a replay file is held to, checked as it is read.
+    static constexpr uint64_t kMaxFrame = 1'000'000;     // about 4.6 hours at 60 frames a second
+    static constexpr size_t kMaxEvents = 1'000'000;
+    static constexpr size_t kMaxEventsPerFrame = 256;
+    static constexpr int kMaxDepth = 16;                 // JSON nesting
+    static constexpr uintmax_t kMaxFileBytes = 64u << 20;
+    static constexpr int kMaxPointerId = 1000;
+
     // Where a named on-screen control is, in window pixels (set by the runner from the UI).
     std::function<bool(const std::string& objectName, Vec2& centre)> locateControl;
 
     bool load(const std::string& path, std::string& error);
+    // The same as load, from the file's text; `source` names it in messages.
+    bool read(std::string_view text, const std::string& source, std::string& error);
     bool parse(const nlohmann::json& j, const std::string& source, std::string& error);
     // Feeds this frame's events into the engine's input (call before the frame runs).
     void apply(uint64_t frame);
     uint64_t lastFrame() const { return m_lastFrame; }
+    // A recorded event that found nothing to act on (a control or operation that is not there) makes
+    // the run fail: the first such message, or empty.
+    const std::string& runError() const { return m_runError; }
     // Frames the recording asks to run (its "frames" key), or 0.
     int frames() const { return m_frames; }
     // The scene the recording starts in (its "scene" key), or empty.
@@ -48,17 +62,26 @@ private:
         std::string target;
         Key key = Key::Unknown;
         PointerEvent pointer;
-        nlohmann::json op;
+        // A bound operation: object path, component type (may be empty), operation and its argument.
+        std::string opComponent, opName;
+        OpArg opArg;
     };
     void push(uint64_t frame, Event e);
-    bool pointerAt(const std::string& name, PointerEvent::Kind kind, int id, uint64_t frame);
+    bool pointerAt(const std::string& name, PointerEvent::Kind kind, int id, uint64_t frame, Vec2& centre);
+    void runFailure(std::string message);
 
     std::multimap<uint64_t, Event> m_events;
-    std::map<std::string, int> m_heldPointers;  // named control → pointer id holding it
+    struct HeldPointer {
+        int id = 0;
+        Vec2 position{0.f};
+    };
+    std::map<std::string, HeldPointer> m_heldPointers;  // named control → the replay pointer holding it
     int m_nextPointer = 20;                     // replay pointers stay clear of mouse (0) and fingers
     uint64_t m_lastFrame = 0;
     int m_frames = 0;
     std::string m_scene;
+    std::string m_runError;
+    std::map<uint64_t, size_t> m_perFrame;  // events read per frame, for the limit
     nlohmann::json m_recorded = nlohmann::json::array();
 };
 

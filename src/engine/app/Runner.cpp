@@ -240,6 +240,10 @@ int runGame(int argc, char** argv) {
     if (o.headless) std::printf("Running headless from the scene %s.\n", activeScene().name().c_str());
 
     int status = o.headless ? runHeadless(o, replay.get()) : runWindow(o, replay.get());
+    if (replay && !replay->runError().empty()) {
+        std::fprintf(stderr, "%s\n", replay->runError().c_str());
+        if (status == 0) status = 2;
+    }
     if (status == 0 && !engine().lastLoadError.empty() && o.headless) {
         std::fprintf(stderr, "%s\n", engine().lastLoadError.c_str());
         status = 2;

@@ -1,7 +1,10 @@
 // Builds the state dump from the field registry, so every registered field shows without code here.
 #include "engine/app/StateDump.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "engine/ads/RewardedVideo.h"
 #include "engine/core/Engine.h"
@@ -39,8 +42,19 @@ void dumpObject(const SceneObject& o, Json& objects, Json& labels) {
     }
     j["components"] = std::move(comps);
     objects.push_back(std::move(j));
-    for (const SceneObject* ch : o.children())
-        if (!ch->isDestroyed()) dumpObject(*ch, objects, labels);
+}
+
+// Depth first in child order, with a stack of our own: how deep a scene nests is up to its data.
+void dumpTree(const SceneObject& root, Json& objects, Json& labels) {
+    std::vector<const SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        dumpObject(*o, objects, labels);
+        const auto& children = o->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (!(*it)->isDestroyed()) stack.push_back(*it);
+    }
 }
 }  // namespace
 
@@ -56,7 +70,7 @@ nlohmann::json dumpState(const Scene& scene) {
     Json objects = Json::array();
     Json labels = Json::array();
     for (SceneObject* root : scene.roots())
-        if (!root->isDestroyed()) dumpObject(*root, objects, labels);
+        if (!root->isDestroyed()) dumpTree(*root, objects, labels);
     Json ads = Json::array();
     for (auto& r : rewardedVideo().requests()) ads.push_back({{"placement", r.placement}, {"clock", r.atClock}, {"shown", r.shown}});
     out["adRequests"] = std::move(ads);
@@ -79,8 +93,15 @@ bool writeStateDump(const std::string& path, std::string& error) {
         error = "cannot write the dump to " + path;
         return false;
     }
-    f << dumpState(engine().scene()).dump(2) << "\n";
-    return static_cast<bool>(f);
+    // Text that is not UTF-8 (a profile key, a parser message quoting raw bytes) is written with
+    // replacement characters rather than refused.
+    f << dumpState(engine().scene()).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    f.flush();
+    if (!f) {
+        error = "cannot write the dump to " + path + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace eng

@@ -21,6 +21,7 @@ SceneLibrary::SceneLibrary(std::string root) : m_assets(std::move(root)) {
         readBuildOrder();
     } catch (const DataError& e) {
         m_names.clear();
+        m_byName.clear();
         m_error = e.what();
     }
 }
@@ -31,23 +32,30 @@ void SceneLibrary::readBuildOrder() {
     if (!doc.is_object() || !doc.contains("scenes"))
         throw DataError(display + ": expected {\"scenes\": [\"MainMenu\", ...]}, got " + describeJson(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "scenes")
-            throw DataError(display + ": " + pointerSegment(it.key()) + ": unknown key \"" + it.key() + "\" (the build has scenes)");
-    const Json& scenes = doc["scenes"];
-    if (!scenes.is_array()) throw DataError(display + ": /scenes: expected an array of scene names, got " + describeJson(scenes));
-    for (size_t i = 0; i < scenes.size(); ++i) {
-        const std::string at = display + ": /scenes" + pointerSegment(i) + ": ";
-        if (!scenes[i].is_string() || scenes[i].get<std::string>().empty())
-            throw DataError(at + "expected a scene name, got " + describeJson(scenes[i]));
-        std::string name = scenes[i].get<std::string>();
-        if (std::find(m_names.begin(), m_names.end(), name) != m_names.end())
-            throw DataError(at + "\"" + name + "\" is listed twice");
-        // A missing file is found when the scene loads; a name that leads out of assets/ never is.
-        std::string normalised, problem;
-        if (!m_assets.checkPath(sceneFile(name), normalised, problem) && problem.find("leaves assets/") != std::string::npos)
-            throw DataError(at + "scene name \"" + name + "\" leaves assets/");
-        m_names.push_back(std::move(name));
-    }
+        if (it.key() != "scenes" && it.key() != "byName")
+            throw DataError(display + ": " + pointerSegment(it.key()) + ": unknown key \"" + it.key() +
+                            "\" (the build has scenes)");
+    auto readList = [&](const char* key, std::vector<std::string>& into) {
+        const Json& list = doc[key];
+        if (!list.is_array())
+            throw DataError(display + ": /" + key + ": expected an array of scene names, got " + describeJson(list));
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = display + ": /" + key + pointerSegment(i) + ": ";
+            if (!list[i].is_string() || list[i].get<std::string>().empty())
+                throw DataError(at + "expected a scene name, got " + describeJson(list[i]));
+            std::string name = list[i].get<std::string>();
+            if (std::find(m_names.begin(), m_names.end(), name) != m_names.end() ||
+                std::find(m_byName.begin(), m_byName.end(), name) != m_byName.end())
+                throw DataError(at + "\"" + name + "\" is listed twice");
+            // A missing file is found when the scene loads; a name that leads out of assets/ never is.
+            std::string normalised, problem;
+            if (!m_assets.checkPath(sceneFile(name), normalised, problem) && problem.find("leaves assets/") != std::string::npos)
+                throw DataError(at + "scene name \"" + name + "\" leaves assets/");
+            into.push_back(std::move(name));
+        }
+    };
+    readList("scenes", m_names);
+    if (doc.contains("byName")) readList("byName", m_byName);
 }
 
 std::shared_ptr<SceneLibrary> SceneLibrary::open(std::string root, std::string& error) {
@@ -59,11 +67,15 @@ std::shared_ptr<SceneLibrary> SceneLibrary::open(std::string root, std::string& 
 
 int SceneLibrary::buildIndexOf(std::string_view name) const {
     auto it = std::find(m_names.begin(), m_names.end(), name);
-    return it == m_names.end() ? -1 : static_cast<int>(it - m_names.begin());
+    if (it != m_names.end()) return static_cast<int>(it - m_names.begin());
+    auto byName = std::find(m_byName.begin(), m_byName.end(), name);
+    return byName == m_byName.end() ? -1 : kByNameKey + static_cast<int>(byName - m_byName.begin());
 }
 
 std::string SceneLibrary::nameAt(int index) const {
-    return index >= 0 && index < sceneCount() ? m_names[static_cast<size_t>(index)] : std::string();
+    if (index >= 0 && index < sceneCount()) return m_names[static_cast<size_t>(index)];
+    int k = index - kByNameKey;
+    return k >= 0 && k < static_cast<int>(m_byName.size()) ? m_byName[static_cast<size_t>(k)] : std::string();
 }
 
 std::unique_ptr<PreparedScene> SceneLibrary::prepare(std::string_view name, std::string& error) {
@@ -76,14 +88,15 @@ std::unique_ptr<PreparedScene> SceneLibrary::prepare(std::string_view name, std:
         error = "there is no scene named \"" + std::string(name) + "\" in " + AssetLibrary::displayName("build.json");
         return nullptr;
     }
-    const std::string relative = sceneFile(m_names[static_cast<size_t>(index)]);
+    const std::string relative = sceneFile(nameAt(index));
     const std::string display = AssetLibrary::displayName(relative);
+    const int buildIndex = index < sceneCount() ? index : -1;  // by-name scenes have none
     try {
         Json doc = readJsonFile(m_assets.absolutePath(relative), display);
         auto staged = std::make_unique<Template>(std::string(name));
         FileReader reader(m_assets, display, FileReader::Kind::Scene);
         reader.readScene(doc, *staged);
-        return std::make_unique<LoadedScene>(std::string(name), index, std::move(staged));
+        return std::make_unique<LoadedScene>(std::string(name), buildIndex, std::move(staged));
     } catch (const DataError& e) {
         error = e.what();
     } catch (const std::exception& e) {
@@ -96,7 +109,9 @@ std::unique_ptr<PreparedScene> SceneLibrary::prepare(std::string_view name, std:
 std::vector<std::string> SceneLibrary::validateAll() {
     std::vector<std::string> problems;
     if (!ok()) problems.push_back(m_error);
-    for (const std::string& name : m_names) {
+    std::vector<std::string> all = m_names;
+    all.insert(all.end(), m_byName.begin(), m_byName.end());
+    for (const std::string& name : all) {
         std::string error;
         if (!prepare(name, error)) problems.push_back(error);
     }

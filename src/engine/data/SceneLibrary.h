@@ -1,5 +1,7 @@
 // The game's scenes: the build order in assets/build.json and loading scene N from
 // assets/scenes/<name>.json. The engine asks it for scenes (engine().setSceneSource(...)).
+// build.json may also list scenes loaded by name only ("byName": the store): they take no build
+// index, so a level's index + 1 still leads to the next level.
 #pragma once
 
 #include <memory>
@@ -24,8 +26,13 @@ public:
     const std::string& error() const { return m_error; }
     AssetLibrary& assets() { return m_assets; }
     const std::vector<std::string>& sceneNames() const { return m_names; }
+    const std::vector<std::string>& byNameScenes() const { return m_byName; }
+    // The key by which the engine asks for by-name scene k: far above any build index, so no
+    // index arithmetic (index + 1) ever reaches it. The loaded scene's buildIndex() is -1.
+    static constexpr int kByNameKey = 1 << 20;
 
     int sceneCount() const override { return static_cast<int>(m_names.size()); }
+    // A by-name scene answers with its key (kByNameKey + k), which only nameAt() understands.
     int buildIndexOf(std::string_view name) const override;
     std::string nameAt(int index) const override;
     // Reads and checks every part of the scene (templates, references, bindings, assets) without
@@ -40,6 +47,7 @@ private:
 
     AssetLibrary m_assets;
     std::vector<std::string> m_names;
+    std::vector<std::string> m_byName;
     std::string m_error;
 };
 

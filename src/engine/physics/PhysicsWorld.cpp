@@ -40,8 +40,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers,
                                            int layerMask) {
-    (void)layerMask;  // TODO(layers): filter by the mask
-    return m_3d->raycast(origin, direction, maxDistance, hitTriggers);
+    return m_3d->raycast(origin, direction, maxDistance, hitTriggers, layerMask);
 }
 
 size_t PhysicsWorld::bodyCount() const { return m_3d->bodyCount(); }
@@ -66,6 +65,8 @@ void PhysicsWorld::deliverContacts() {
 // Tearing a scene down tells no one that its colliders left each other.
 void PhysicsWorld::sceneUnloading(Scene&) { m_3d->setSilent(true); }
 void PhysicsWorld::sceneBuilt(Scene&) { m_3d->setSilent(false); }
+// The new scene's bodies and colliders are made in Bullet as it loads, not in its first step.
+void PhysicsWorld::sceneStarted(Scene&) { m_3d->buildNow(engine().time().fixedDeltaTime); }
 
 PhysicsWorld& physics() { return engine().getOrAddSystem<PhysicsWorld>(); }
 

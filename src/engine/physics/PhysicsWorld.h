@@ -30,7 +30,8 @@ public:
     static constexpr Vec3 kDefaultGravity{0.f, -9.81f, 0.f};
 
     // The first collider along the ray within maxDistance (units; infinity allowed), or none.
-    // Triggers are passed through unless hitTriggers. A zero direction hits nothing. Bodies are
+    // Triggers are passed through unless hitTriggers; colliders whose collisionGroup shares no bit
+    // with layerMask are passed too (-1: every layer). A zero direction hits nothing. Bodies are
     // where the last physics step left them; colliders added since are included.
     std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers = false,
                                    int layerMask = -1);
@@ -47,6 +48,7 @@ public:
     void deliverContacts() override;
     void sceneUnloading(Scene&) override;
     void sceneBuilt(Scene&) override;
+    void sceneStarted(Scene&) override;
 
     // The backends, for the components of this folder.
     detail::BulletWorld& bullet() { return *m_3d; }

@@ -34,6 +34,15 @@ btRigidBody* built(const detail::ProxyLink<detail::BodyProxy>& link) {
 }
 }  // namespace
 
+Vec3 RigidBody::positionFactor() const {
+    return {freezePositionX ? 0.f : 1.f, freezePositionY ? 0.f : 1.f, freezePositionZ ? 0.f : 1.f};
+}
+
+Vec3 RigidBody::rotationFactor() const {
+    if (freezeRotation) return Vec3(0.f);
+    return {freezeRotationX ? 0.f : 1.f, freezeRotationY ? 0.f : 1.f, freezeRotationZ ? 0.f : 1.f};
+}
+
 void RigidBody::onEnable() { physics().bullet().addBody(*this); }
 
 void RigidBody::onDisable() {
@@ -52,6 +61,7 @@ Vec3 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(Vec3 v) {
     if (isKinematic) return;  // a kinematic body's velocity is its motion
+    v *= positionFactor();
     if (btRigidBody* b = built(m_link)) {
         b->setLinearVelocity(detail::toBt(v));
         b->activate(true);
@@ -67,6 +77,7 @@ Vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::setAngularVelocity(Vec3 w) {
     if (isKinematic || freezeRotation) return;
+    w *= rotationFactor();
     if (btRigidBody* b = built(m_link)) {
         b->setAngularVelocity(detail::toBt(w));
         b->activate(true);
@@ -81,7 +92,7 @@ void RigidBody::addForce(Vec3 force) {
 
 void RigidBody::addImpulse(Vec3 impulse) {
     if (isKinematic) return;
-    const Vec3 dv = impulse / std::max(mass, 1e-7f);
+    const Vec3 dv = impulse / std::max(mass, 1e-7f) * positionFactor();
     if (btRigidBody* b = built(m_link)) {
         b->activate(true);  // Bullet ignores impulses on a sleeping body
         b->setLinearVelocity(b->getLinearVelocity() + detail::toBt(dv));
@@ -125,7 +136,7 @@ Quat RigidBody::rotation() const {
     if (!p || !p->inWorld) return object().rotation();
     if (p->kinematic) return p->hasTarget ? p->targetRot : p->lastRot;
     // Unturned since it was last written: the exact rotation it was given.
-    if (p->freezeRotation || !p->body->isActive()) return p->lastRot;
+    if (p->noTurn() || !p->body->isActive()) return p->lastRot;
     return detail::toQuat(p->body->getWorldTransform().getRotation());
 }
 

@@ -22,7 +22,8 @@ public:
     bool useGravity = true;
     bool isKinematic = false;    // moved only by its transform and movePosition/moveRotation
     bool freezeRotation = false; // contacts, torques and impulses never turn it
-    // Per world axis: a frozen position axis never moves, a frozen rotation axis never turns.
+    // Per world axis: a frozen position axis never moves, a frozen rotation axis never turns (by
+    // physics: game code may still move the transform). Velocities on a frozen axis read 0.
     bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
     float drag = 0;              // per second: each step divides the velocity by 1 + drag·h
@@ -58,6 +59,10 @@ public:
     void onDisable() override;
     void onDestroy() override;
     static void reflect(Reflector<RigidBody>& r);
+
+    // 1 per free world axis, 0 per frozen one (freezeRotation freezes all three).
+    Vec3 positionFactor() const;
+    Vec3 rotationFactor() const;
 
 private:
     friend class detail::BulletWorld;

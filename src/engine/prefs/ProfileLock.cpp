@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,9 +22,10 @@ struct Held {
 
 // flock belongs to an open file, not to a process: a second store of this process opening the same
 // profile must share the first one's lock instead of taking its own, which would fail.
+// Never destroyed: the current store may let go of its lock while statics are being torn down at exit.
 std::unordered_map<std::string, Held>& heldLocks() {
-    static std::unordered_map<std::string, Held> locks;
-    return locks;
+    static auto* locks = new std::unordered_map<std::string, Held>();
+    return *locks;
 }
 
 std::string lockPathOf(const std::string& profilePath) {
@@ -44,19 +46,35 @@ ProfileLock::State ProfileLock::acquire(const std::string& profilePath, std::str
         m_key = key;
         return State::Held;
     }
-    const int fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot make its lock file (" + std::string(std::strerror(errno)) + ")";
-        return State::Unavailable;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int why = errno;
-        ::close(fd);
-        if (why == EWOULDBLOCK) {
-            error = "is in use by another game process";
-            return State::InUse;
+    // The holder removes the lock file when it lets go; a file removed between our open and our lock
+    // is no longer the profile's lock, so the lock is taken again on the file now at the path.
+    int fd = -1;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            error = "cannot make its lock file (" + std::string(std::strerror(errno)) + ")";
+            return State::Unavailable;
         }
-        error = "cannot lock it (" + std::string(std::strerror(why)) + ")";
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int why = errno;
+            ::close(fd);
+            if (why == EWOULDBLOCK) {
+                error = "is in use by another game process";
+                return State::InUse;
+            }
+            error = "cannot lock it (" + std::string(std::strerror(why)) + ")";
+            return State::Unavailable;
+        }
+        struct stat atPath {}, locked {};
+        if (::stat(key.c_str(), &atPath) == 0 && ::fstat(fd, &locked) == 0 && atPath.st_ino == locked.st_ino &&
+            atPath.st_dev == locked.st_dev) {
+            break;
+        }
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        error = "cannot lock it (its lock file keeps being replaced)";
         return State::Unavailable;
     }
     locks.emplace(key, Held{fd, 1});
@@ -68,7 +86,9 @@ void ProfileLock::release() {
     if (m_key.empty()) return;
     auto& locks = heldLocks();
     if (auto it = locks.find(m_key); it != locks.end() && --it->second.users == 0) {
-        ::close(it->second.fd);  // closing the file lets go of the lock
+        // Removed while still locked, then closed: the close lets go of the lock, and no file stays behind.
+        ::unlink(m_key.c_str());
+        ::close(it->second.fd);
         locks.erase(it);
     }
     m_key.clear();

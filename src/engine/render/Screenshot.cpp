@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "engine/render/GlApi.h"
@@ -37,6 +38,17 @@ bool readBackBuffer(PixelImage& out) {
 bool savePng(const PixelImage& image, const std::string& pngPath) {
     if (image.width <= 0 || image.height <= 0) return false;
     return stbi_write_png(pngPath.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+}
+
+bool loadPng(const std::string& pngPath, PixelImage& out) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(pngPath.c_str(), &w, &h, &channels, 4);
+    if (!data) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
 }
 
 bool saveScreenshot(const std::string& pngPath) {

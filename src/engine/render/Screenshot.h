@@ -19,6 +19,8 @@ struct PixelImage {
 // (the back buffer's contents are undefined after a swap). False without a current context.
 bool readBackBuffer(PixelImage& out);
 bool savePng(const PixelImage& image, const std::string& pngPath);
+// Reads a PNG as RGBA rows, top first (its alpha kept); false when the file cannot be read.
+bool loadPng(const std::string& pngPath, PixelImage& out);
 // readBackBuffer + savePng.
 bool saveScreenshot(const std::string& pngPath);
 

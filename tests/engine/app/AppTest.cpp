@@ -74,6 +74,8 @@ TEST(CommandLine, ExitStatusTellsCleanRunsFromBadInput) {
         {"--headless --scene Level1 --frames 10" + p, 0},
         {"--headless --scene NoSuchLevel --frames 10" + p, 2},
         {"--headless --frames -3" + p, 2},
+        {"--headless --dt nan" + p, 2},
+        {"--headless --seed -3" + p, 2},
         {"--headless --ads sometimes" + p, 2},
         {"--headless --replay " + bad.string() + p, 2},
         {"--no-such-option", 2},

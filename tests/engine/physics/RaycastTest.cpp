@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "PhysicsTestKit.h"
+#include "engine/physics/CollisionLayers.h"
 
 namespace physics_test {
 namespace {
@@ -82,6 +83,28 @@ TEST_F(Rays, DestroyedObjectsAreNotHit) {
     auto hit = physics().raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object, target);
+}
+
+TEST_F(Rays, ALayerMaskSkipsCollidersOutsideIt) {
+    wallCol->setCollisionLayers(layers::Ground, layers::All);
+    zone->getComponent<BoxCollider>()->setCollisionLayers(layers::Pickup, layers::All);
+    steps(1);
+    // The wall's layer is left out: the ray goes on to the body behind it (a default-layer collider).
+    auto hit = physics().raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f, false, ~layers::Ground);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, target);
+    // Triggers asked for, but only on the pick-up layer: the zone, not the wall.
+    hit = physics().raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f, true, layers::Pickup);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, zone);
+    // Only the ground layer, starting past the zone: the wall.
+    hit = physics().raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f, true, layers::Ground);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, wall);
+    // A change made just before the cast counts, with no step between.
+    wallCol->setCollisionLayers(layers::Default, layers::All);
+    hit = physics().raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f, false, layers::Ground);
+    EXPECT_FALSE(hit);
 }
 
 }  // namespace

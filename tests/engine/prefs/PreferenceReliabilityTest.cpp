@@ -29,7 +29,7 @@ TEST(PreferenceReliability, ASecondGameProcessPlaysOnACopyAndWritesNothing) {
         first.setInt("CoinCount", 70);
     }
     // Another process holds the profile: its lock is an exclusive flock on the lock file.
-    const int other = ::open((path + ".lock").c_str(), O_RDWR);
+    const int other = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
 
@@ -45,10 +45,13 @@ TEST(PreferenceReliability, ASecondGameProcessPlaysOnACopyAndWritesNothing) {
     second.commit();
     second.close();
 
+    ::unlink((path + ".lock").c_str());
     ::close(other);
     PreferenceStore later;
     ASSERT_TRUE(later.open(path, nullptr)) << "the lock goes with the process that held it";
     EXPECT_EQ(later.getInt("CoinCount"), 70) << "the copy never reached the file";
+    later.close();
+    EXPECT_FALSE(std::filesystem::exists(path + ".lock")) << "the lock file goes with the lock";
 }
 
 TEST(PreferenceReliability, StoresOfOneProcessShareTheProfile) {

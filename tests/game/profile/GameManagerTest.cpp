@@ -94,4 +94,27 @@ TEST_F(Profile, PropertiesWorkWithoutAnyManager) {
     EXPECT_EQ(preferences().getInt("CoinCount"), 81);  // written at once, no copy kept
 }
 
+TEST_F(Profile, CoinGrantsStopAtTheLargestBalanceInsteadOfOverflowing) {
+    struct Case {
+        int balance, amount, expected;
+    } cases[] = {
+        {0, 1, 1},
+        {2147483646, 1, 2147483647},
+        {2147483647, 1, 2147483647},      // the +1 button at the top
+        {2147483600, 50, 2147483647},     // the +50 video near it
+        {2147483647, 2147483647, 2147483647},
+        {100, -30, 70},                   // a price
+        {-2147483647 - 1, -1, -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameManager::saturatingCoinSum(c.balance, c.amount), c.expected) << c.balance << " + " << c.amount;
+        GameManager::CoinCount(c.balance);
+        EXPECT_EQ(GameManager::addCoinsSaturating(c.amount), c.expected);
+        EXPECT_EQ(preferences().getInt("CoinCount"), c.expected);  // written to the profile
+    }
+    // The property itself stays a plain read and write.
+    GameManager::CoinCount(-5);
+    EXPECT_EQ(GameManager::CoinCount(), -5);
+}
+
 }  // namespace

@@ -30,6 +30,10 @@ struct ObjectTag {
     ColliderProxy* collider = nullptr;  // the object is this collider's own (static or trigger)
     ColliderProxy* single = nullptr;    // a body: its only solid collider, when it has just one
     const void* owner = nullptr;
+    // The game's collision layers as built (engine/physics/CollisionLayers.h): two objects pair
+    // only when each one's group is in the other's mask. A body's solids take the union of theirs.
+    int group = 1;
+    int mask = -1;
 };
 
 // A kinematic body reads its next pose from here at the start of each step.
@@ -52,6 +56,8 @@ struct ColliderProxy {
     uint32_t id = 0;  // registration order in this world: the contact order
     bool alive = true;
     bool trigger = false;     // as built
+    int group = 1;            // collision layers as built
+    int mask = -1;
     bool mover = false;       // a static collider that has moved: treated as kinematic from then on
     BodyProxy* body = nullptr;  // the body it belongs to
 
@@ -71,10 +77,11 @@ struct ColliderProxy {
     uint64_t stamp = 0;  // the object's worldStamp when last looked at
     btTransform local = btTransform::getIdentity();  // pose in its body's frame (Child, Follower)
     Vec3 worldPos{0.f};   // Static: pose given to Bullet
+    uint64_t builtAt = 0; // the world's step count when its own object was made
     Quat worldRot{1.f, 0.f, 0.f, 0.f};
 
     MeshData mesh;
-    std::unique_ptr<btCollisionShape> shapeObj;
+    std::shared_ptr<btCollisionShape> shapeObj;  // shared with equal colliders (not meshes)
     std::unique_ptr<btCollisionObject> own;  // Follower, Static
     ObjectTag tag;
 };
@@ -92,6 +99,7 @@ struct BodyProxy {
     std::vector<ColliderProxy*> members;        // colliders belonging to it, in attach order
     std::vector<ColliderProxy*> solids;         // the parts of its shape, in child order
     bool rebuild = true;   // shape or settings changed: re-made and re-inserted before the next step
+    uint64_t builtAt = 0;  // the world's step count when its Bullet body was made
     bool inWorld = false;
 
     // The settings the Bullet body was built with.
@@ -99,6 +107,8 @@ struct BodyProxy {
     bool useGravity = true;
     bool kinematic = false;
     bool freezeRotation = false;
+    uint8_t frozenPosition = 0;  // bits 0, 1, 2: world x, y, z never move
+    uint8_t frozenRotation = 0;  // bits 0, 1, 2: never turns about world x, y, z (freezeRotation: all)
     float drag = 0;
     float angularDrag = 0;
     float stepLength = 0;
@@ -115,6 +125,9 @@ struct BodyProxy {
     Quat targetRot{1.f, 0.f, 0.f, 0.f};
 
     ObjectTag tag;
+
+    // Cannot turn at all: its rotation is kept bit for bit.
+    bool noTurn() const { return frozenRotation == 7; }
 };
 
 }  // namespace eng::detail

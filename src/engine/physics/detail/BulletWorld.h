@@ -1,8 +1,12 @@
 // The 3D backend: keeps Bullet's world in line with the scene's bodies and colliders, steps it,
 // writes poses back and turns its manifolds into contact events. Private to the physics folder.
+// One class, one file per job: BulletWorld.cpp (records), BulletStructure.cpp (Bullet objects),
+// BulletMotion.cpp, BulletContacts.cpp, BulletRays.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,19 +25,29 @@ class RigidBody;
 
 namespace eng::detail {
 
-// Broadphase groups. Statics and kinematic bodies never pair with each other; triggers pair with
-// everything, so kinematic bodies and moving static colliders still see static triggers.
+// Broadphase groups: which kinds of object may pair at all. Still geometry (static colliders that
+// have never moved) and still triggers (static triggers that have never moved) never pair with each
+// other or among themselves, so Bullet never tests a coin against the floor it lies on. Kinematic
+// bodies and static colliders that have moved (movers) never pair with still geometry or with each
+// other (they never push each other), but they do meet still triggers. Triggers that move (on a
+// body, or moved) pair with everything.
 inline constexpr int kGroupDynamic = btBroadphaseProxy::DefaultFilter;
-inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;
-inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;
-inline constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;
-inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
+inline constexpr int kGroupStatic = btBroadphaseProxy::StaticFilter;        // still solid colliders
+inline constexpr int kGroupKinematic = btBroadphaseProxy::KinematicFilter;  // kinematic bodies, moved solids
+inline constexpr int kGroupTrigger = btBroadphaseProxy::SensorTrigger;      // triggers on bodies, moved ones
+inline constexpr int kGroupStillTrigger = 0x40;                            // static triggers never moved
+inline constexpr int kTriggerGroups = kGroupTrigger | kGroupStillTrigger;
+inline constexpr int kMaskDynamic = kGroupDynamic | kGroupStatic | kGroupKinematic | kTriggerGroups;
 inline constexpr int kMaskStatic = kGroupDynamic | kGroupTrigger;
-inline constexpr int kMaskKinematic = kGroupDynamic | kGroupTrigger;
+inline constexpr int kMaskKinematic = kGroupDynamic | kTriggerGroups;
 inline constexpr int kMaskTrigger = kMaskDynamic;
+inline constexpr int kMaskStillTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
 // Below these speeds (units/s, rad/s) for two seconds a body falls asleep.
 inline constexpr float kSleepLinear = 0.1f;
 inline constexpr float kSleepAngular = 0.1f;
+
+// Our broadphase filter: Bullet's groups, the game's collision layers, one owner's parts apart.
+std::unique_ptr<btOverlapFilterCallback> makePairFilter();
 
 class BulletWorld {
 public:
@@ -57,8 +71,10 @@ public:
     void sync(float h);
     void step(float h);
     void deliver();
-    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers);
+    std::optional<RayHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, bool hitTriggers, int layerMask);
 
+    // Makes in Bullet what was registered since (a scene that has just loaded), for step length h.
+    void buildNow(float h);
     void setSilent(bool on) { m_silent = on; }
     size_t bodyCount() const { return m_bodies.size(); }
     size_t colliderCount() const { return m_colliders.size(); }
@@ -74,6 +90,7 @@ private:
 
     void killCollider(ColliderProxy& c, bool tell);
     void killBody(BodyProxy& b, bool wake);
+    void takeOutBody(BodyProxy& b, bool wake);
     void sweepGone();
     void applyGravity();
     void structural(float h);
@@ -83,6 +100,10 @@ private:
     void dropOwnObject(ColliderProxy& c, bool wake);
     void makeOwnObject(ColliderProxy& c);
     void placeStatic(ColliderProxy& c);
+    void relayer(ColliderProxy& c);
+    void insertOwnObject(ColliderProxy& c);
+    std::shared_ptr<btCollisionShape> sharedShape(const ColliderProxy& c);
+    void sweepShapeCache();
     void followGameMoves(BodyProxy& b);
     void applyInbox(BodyProxy& b);
     void placeFollowers(BodyProxy& b);
@@ -111,7 +132,11 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> m_doomedBodies;  // killed before the last sync: freed after its step
     std::vector<std::unique_ptr<ColliderProxy>> m_doomedColliders;
     // Shapes replaced during a sync, kept until the bodies that held them are rebuilt.
-    std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes;
+    std::vector<std::shared_ptr<btCollisionShape>> m_retiredShapes;
+    // Box, sphere and capsule shapes by what they were made from (kind, sizes, scale): equal
+    // colliders (a level's coins) share one. Entries whose shape went are swept now and then.
+    std::map<std::array<float, 10>, std::weak_ptr<btCollisionShape>> m_shapeCache;
+    size_t m_shapeCacheSwept = 0;  // entries left after the last sweep
     std::vector<std::unique_ptr<btTriangleMesh>> m_retiredMeshes;
     std::vector<std::unique_ptr<btCompoundShape>> m_retiredCompounds;
 
@@ -119,6 +144,7 @@ private:
     std::vector<QueuedLeave> m_queuedLeaves;
     std::vector<QueuedLeave> m_leavesNow;  // scratch for leaves told at once
     uint32_t m_nextId = 1;
+    uint64_t m_steps = 0;  // physics steps taken: what was built at this count has not been stepped yet
     uint64_t m_gravityVersion = 0;  // of PhysicsWorld's gravity last applied
     float m_lastStep = 1.f / 50.f;
     bool m_inStep = false;        // from sync to the end of deliver: leaves wait for the event phase

@@ -1,0 +1,117 @@
+// The 3D backend's contacts: which collision objects may pair, and after each step the touching
+// pairs turned into enter, stay, leave and collision events.
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/detail/BulletWorld.h"
+
+namespace eng::detail {
+
+namespace {
+
+// Bullet's group and mask first (which kinds of object push each other), then the game's collision
+// layers, then one rule of ours: parts of one owner never pair. The filter is asked only when two
+// bounding boxes begin to overlap, so a layer change takes the object out of the broadphase and
+// puts it back (see relayer).
+class OwnerFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* t0 = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* t1 = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!t0 || !t1) return true;
+        // The game's collision layers: each one's group in the other's mask.
+        if (!(t0->group & t1->mask) || !(t1->group & t0->mask)) return false;
+        // Parts of one owner can only meet through a trigger (a body's solids are one object).
+        if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) return true;
+        return t0->owner != t1->owner;
+    }
+};
+
+bool sideAlive(const ColliderProxy& c) { return c.alive && c.collider->isActiveAndEnabled(); }
+
+}  // namespace
+
+std::unique_ptr<btOverlapFilterCallback> makePairFilter() { return std::make_unique<OwnerFilter>(); }
+
+void BulletWorld::wakeTouching(const btCollisionObject* o) {
+    const int n = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate();
+        else if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate();
+    }
+}
+
+ColliderProxy* BulletWorld::colliderOf(const btCollisionObject* o, int part) const {
+    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
+    if (!tag) return nullptr;
+    if (tag->collider) return tag->collider;
+    if (tag->single) return tag->single;
+    const BodyProxy* b = tag->body;
+    if (!b || b->solids.empty()) return nullptr;
+    if (b->solids.size() == 1) return b->solids[0];
+    return part >= 0 && static_cast<size_t>(part) < b->solids.size() ? b->solids[static_cast<size_t>(part)] : nullptr;
+}
+
+ContactSide BulletWorld::sideOf(const ColliderProxy& c) const {
+    return {c.collider, c.object, c.body ? c.body->object : c.object};
+}
+
+void BulletWorld::tellLeaves(std::vector<QueuedLeave>& leaves) {
+    for (const QueuedLeave& l : leaves)
+        if (l.to.collider->isActiveAndEnabled()) tellSide(ContactEvent::TriggerLeave, l.to, l.gone);
+}
+
+void BulletWorld::deliver() {
+    // This step's touching pairs: manifolds with at least one contact point.
+    m_pairs.beginStep();
+    const int n = m_dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() <= 0) continue;
+        const btManifoldPoint& pt = m->getContactPoint(0);
+        ColliderProxy* a = colliderOf(m->getBody0(), pt.m_index0);
+        ColliderProxy* b = colliderOf(m->getBody1(), pt.m_index1);
+        if (!a || !b || a == b || !a->alive || !b->alive) continue;
+        // Level geometry that never moves touching a static trigger is no event.
+        if (!a->body && !b->body && !a->mover && !b->mover) continue;
+        m_pairs.add(a, b, a->trigger || b->trigger);
+    }
+    m_pairs.diff();
+    freeGraveyard();
+
+    using Pair = PairTracker<ColliderProxy>::Pair;
+    auto live = [](const Pair& p) { return sideAlive(*p.a) && sideAlive(*p.b); };
+    auto tellBoth = [this](ContactEvent e, const Pair& p) {
+        if (sideAlive(*p.a)) tellSide(e, sideOf(*p.a), sideOf(*p.b));
+        if (sideAlive(*p.b)) tellSide(e, sideOf(*p.b), sideOf(*p.a));
+    };
+
+    // Leaves first: those owed by colliders that went before the step, then pairs that parted.
+    m_leavesNow.swap(m_queuedLeaves);
+    tellLeaves(m_leavesNow);
+    m_leavesNow.clear();
+    for (const Pair& p : m_pairs.leaves())
+        if (p.trigger) tellBoth(ContactEvent::TriggerLeave, p);
+    for (size_t i : m_pairs.enters()) {
+        Pair& p = m_pairs.pairs()[i];
+        if (!live(p)) continue;  // a side went during this delivery: told next step if it comes back
+        p.entered = true;
+        tellBoth(p.trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, p);
+    }
+    for (size_t i : m_pairs.stays()) {
+        const Pair& p = m_pairs.pairs()[i];
+        if (p.trigger && live(p)) tellBoth(ContactEvent::TriggerStay, p);
+    }
+    // Colliders that went during these callbacks owe leaves too.
+    while (!m_queuedLeaves.empty()) {
+        m_leavesNow.swap(m_queuedLeaves);
+        tellLeaves(m_leavesNow);
+        m_leavesNow.clear();
+    }
+    m_inStep = false;
+}
+
+}  // namespace eng::detail

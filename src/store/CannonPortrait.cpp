@@ -1,0 +1,111 @@
+// Drawing a cannon's picture: a scene of a camera, a sun and one copy of the template.
+#include "store/CannonPortrait.h"
+
+#include <cstdlib>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "profile/GameManager.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+
+// A colour no cannon wears: what is left of it after drawing is the background, made transparent.
+constexpr Vec4 kKey{1.f, 0.f, 1.f, 1.f};
+
+void fill(Scene& scene) {
+    SceneObject& cam = scene.createObject("Portrait Camera");
+    // Every cannon stands at the origin under the same camera, so a bigger cannon looks bigger.
+    cam.setPosition({0.3f, 1.9f, -5.7f});
+    cam.setRotation(lookRotation(Vec3(0.3f, 0.85f, 0.f) - cam.position()));
+    auto* camera = cam.addComponent<Camera>();
+    camera->fieldOfView = 23.f;
+    camera->backgroundColor = kKey;
+    SceneObject& sun = scene.createObject("Portrait Sun");
+    sun.setEulerAngles({45.f, -35.f, 0.f});
+    auto* light = sun.addComponent<DirectionalLight>();
+    light->ambient = 0.45f;
+}
+
+}  // namespace
+
+PortraitStudio::PortraitStudio() : m_window(std::make_unique<Window>()) {}
+
+PortraitStudio::~PortraitStudio() {
+    // The renderer frees its GPU objects while the context is still there.
+    if (m_window->isOpen() && Engine::current().system<RenderSystem>())
+        engine().getOrAddSystem<RenderSystem>().setBackend(nullptr);
+    m_window->close();
+}
+
+bool PortraitStudio::open(std::string& why) {
+    const int w = CannonPortrait::kWidth, h = CannonPortrait::kHeight;
+    // The display first, then SDL's offscreen driver.
+    std::string first = "DISPLAY not set";
+    bool opened = std::getenv("DISPLAY") && m_window->open(w, h, "cannon pictures", GlProfile::Core33, true);
+    if (!opened) {
+        if (std::getenv("DISPLAY")) first = m_window->lastError();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        opened = m_window->open(w, h, "cannon pictures", GlProfile::Core33, true);
+    }
+    if (!opened) {
+        why = "no OpenGL window: " + first + "; offscreen: " + m_window->lastError();
+        return false;
+    }
+    if (m_window->drawableSize() != Vec2(static_cast<float>(w), static_cast<float>(h))) {
+        why = "the window's drawable is not " + std::to_string(w) + " x " + std::to_string(h);
+        return false;
+    }
+    if (!engine().getOrAddSystem<RenderSystem>().setBackend(std::make_unique<GlRenderer>(*m_window))) {
+        why = "cannot start the OpenGL renderer on " + m_window->contextDescription();
+        return false;
+    }
+    return true;
+}
+
+std::string CannonPortrait::assetPath(int cannon) { return "cannons/" + GameManager::ownershipKey(cannon) + ".png"; }
+
+bool CannonPortrait::render(const Template& cannon, PixelImage& out) {
+    engine().loadSceneNow(std::make_unique<CodeScene>("Cannon Portrait", -1, fill));
+    // At the origin, turned so the muzzle points right and a little toward the viewer.
+    instantiate(cannon, Vec3(0.f), eulerDeg({0.f, 32.f, 0.f}));
+    engine().step(1.f / 60.f);  // draws the frame (step 8)
+    if (!readBackBuffer(out)) return false;
+    for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+        uint8_t* p = &out.rgba[i];
+        if (p[0] == 255 && p[1] == 0 && p[2] == 255) {
+            // Transparent, in the card's colour so filtering at the edges draws no magenta fringe.
+            p[0] = 30, p[1] = 34, p[2] = 52, p[3] = 0;
+        }
+    }
+    return true;
+}
+
+CannonPortrait::Difference CannonPortrait::compare(const PixelImage& a, const PixelImage& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size() || a.rgba.empty())
+        return {255.0, 1.0};
+    double sum = 0;
+    size_t far = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) {
+            int d = std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c]));
+            sum += d;
+            if (d > worst) worst = d;
+        }
+        if (worst > 24) ++far;
+    }
+    const double pixels = static_cast<double>(a.rgba.size() / 4);
+    return {sum / (pixels * 4.0), static_cast<double>(far) / pixels};
+}
+
+}  // namespace game
