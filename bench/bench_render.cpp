@@ -1,7 +1,10 @@
 // Frame rate of the renderer at 1,000 shapes and a HUD at 1280×720: the engine's RenderSystem frame
 // against a bare OpenGL loop drawing the same meshes with the same shaders, in the same run.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" ./bench_render [--es] [--screenshot=out.png]
+//   xvfb-run -a -s "-screen 0 1280x720x24" ./bench_render [--es] [--shadows=N] [--screenshot=out.png]
+//
+// --shadows=N puts the game's blob shadow (two see-through dark discs, as BlobShadow makes them) under
+// N of the props: the cost of shadows is the difference to a run without.
 //
 // The bare loop is the least a hand-written renderer must do each frame: upload the 1,000 model
 // matrices and colours, one instanced draw per shape kind and detail level (the shapes in view and the
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,6 +50,7 @@ constexpr int kObjects = 1000;  // the ground plane and 999 props
 
 Window* g_window = nullptr;
 GlProfile g_profile = GlProfile::Core33;
+int g_shadows = 0;
 std::vector<DrawQuad> g_hud;
 
 // Frames per second of each repetition, so the two can be compared by their medians.
@@ -175,6 +180,21 @@ void buildScene() {
         auto* mr = o.addComponent<MeshRenderer>();
         mr->mesh = kind;
         mr->color = palette[(i * 3 + rz) % 7];
+        // Every few props a blob shadow, spread over the field.
+        if (g_shadows > 0 && i % std::max(1, (kObjects - 1) / g_shadows) == 0 && i / std::max(1, (kObjects - 1) / g_shadows) < g_shadows) {
+            SceneObject& disc = scene.createObject("Toy Shadow");
+            disc.setPosition({o.position().x, 0.03f, o.position().z});
+            disc.setLocalScale({s * 1.1f, 0.01f, s * 1.1f});
+            auto* outer = disc.addComponent<MeshRenderer>();
+            outer->mesh = PrimitiveMesh::Cylinder;
+            outer->color = {0.f, 0.f, 0.05f, 0.19f};
+            SceneObject& core = scene.createObject("Core", &disc);
+            core.setLocalPosition({0.f, 0.5f, 0.f});
+            core.setLocalScale({0.6f, 1.f, 0.6f});
+            auto* inner = core.addComponent<MeshRenderer>();
+            inner->mesh = PrimitiveMesh::Cylinder;
+            inner->color = {0.f, 0.f, 0.05f, 0.25f};
+        }
     }
     engine().getOrAddSystem<HudSystem>();
     engine().getOrAddSystem<RenderSystem>().setBackend(std::make_unique<GlRenderer>(g_profile));
@@ -342,6 +362,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--es") {
             g_profile = GlProfile::Es30;
+        } else if (a.rfind("--shadows=", 0) == 0) {
+            g_shadows = std::max(0, std::atoi(a.c_str() + 10));
         } else if (a.rfind("--screenshot=", 0) == 0) {
             screenshot = a.substr(13);
         } else {
@@ -373,9 +395,10 @@ int main(int argc, char** argv) {
 
     if (!g_engineFps.empty() && !g_bareFps.empty()) {
         double engineFps = median(g_engineFps), bareFps = median(g_bareFps);
-        std::printf("RenderSystem frame: %.1f fps, bare GL loop: %.1f fps, ratio %.3f (medians of %zu and %zu runs; %d objects, %dx%d, %s)\n",
-                    engineFps, bareFps, engineFps / bareFps, g_engineFps.size(), g_bareFps.size(), kObjects, kWidth, kHeight,
-                    glProfileName(g_profile));
+        std::printf("RenderSystem frame: %.1f fps, bare GL loop: %.1f fps, ratio %.3f (medians of %zu and %zu runs; %d objects, "
+                    "%d blob shadows, %dx%d, %s)\n",
+                    engineFps, bareFps, engineFps / bareFps, g_engineFps.size(), g_bareFps.size(), kObjects, g_shadows, kWidth,
+                    kHeight, glProfileName(g_profile));
     }
     if (!screenshot.empty()) {
         engine().step(1.f / 60.f);

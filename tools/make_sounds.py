@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes the game's short sound effects into assets/sounds/ (16-bit mono WAV, 22050 Hz).
+"""Makes the game's sound effects and music loops into assets/sounds/ (16-bit mono WAV, 22050 Hz).
 
 Every sound is synthesised from a few oscillators and envelopes, with a fixed noise seed, so running
 this again gives the same bytes. Usage: tools/make_sounds.py [OUTPUT_FOLDER]
@@ -116,6 +116,169 @@ def win_jingle():
                  gain=0.4, gap=0.01)
 
 
+def land(rng):
+    # A soft thud: low sine drop with a breath of noise.
+    length = 0.16
+    out = []
+    phase = 0.0
+    for i in range(int(length * RATE)):
+        t = i / RATE
+        phase += 2 * math.pi * (150.0 - 300.0 * t) / RATE
+        out.append((0.7 * math.sin(phase) + 0.25 * rng.uniform(-1, 1)) * math.exp(-22.0 * t) *
+                   envelope(t, length, attack=0.002, release=0.03))
+    return out
+
+
+def gravity_flip():
+    # Up then down, wobbling: the world turns over.
+    return sweep(0.18, 300.0, 1200.0, math.sin, vibrato_hz=18.0, vibrato_depth=0.05, gain=0.45) + \
+        sweep(0.18, 1200.0, 300.0, math.sin, vibrato_hz=18.0, vibrato_depth=0.05, gain=0.45)
+
+
+def jetpack_loop(rng):
+    """Half a second of rumbling thrust that repeats without a seam (starts and ends at rest)."""
+    length = 0.5
+    n = int(length * RATE)
+    out = []
+    smooth = 0.0
+    for i in range(n):
+        smooth += 0.25 * (rng.uniform(-1.0, 1.0) - smooth)
+        wobble = 0.75 + 0.25 * math.sin(2 * math.pi * 8 * i / n)  # 8 pulses per loop
+        out.append(1.4 * smooth * wobble)
+    # Cross-fade the end into the start so the loop point does not click.
+    fade = int(0.03 * RATE)
+    for i in range(fade):
+        a = i / fade
+        out[n - fade + i] = out[n - fade + i] * (1 - a) + out[i] * a
+    return out
+
+
+def checkpoint_chime():
+    g5, b5, d6 = 783.99, 987.77, 1174.66
+    return notes([(g5, 0.08), (b5, 0.08), (d6, 0.3)], math.sin, gain=0.45)
+
+
+def key_pickup():
+    return notes([(1567.98, 0.05), (2093.0, 0.05), (2637.0, 0.18)], lambda p: 0.7 * math.sin(p) + 0.3 * square(p),
+                 gain=0.3)
+
+
+def teleport():
+    return sweep(0.45, 200.0, 2400.0, lambda p: math.sin(p + 2.5 * math.sin(3 * p)), vibrato_hz=40.0,
+                 vibrato_depth=0.1, gain=0.35)
+
+
+def push_pad():
+    return sweep(0.25, 120.0, 900.0, lambda p: 0.6 * saw(p) + 0.4 * math.sin(p), gain=0.45)
+
+
+def ball_in_orb():
+    # A bright bell: two partials ringing out.
+    length = 0.7
+    out = []
+    for i in range(int(length * RATE)):
+        t = i / RATE
+        v = math.sin(2 * math.pi * 880.0 * t) + 0.5 * math.sin(2 * math.pi * 2217.0 * t) * math.exp(-6 * t)
+        out.append(0.45 * v * math.exp(-4.0 * t) * envelope(t, length, attack=0.003))
+    return out
+
+
+def tap():
+    return notes([(1760.0, 0.06)], math.sin, gain=0.4)
+
+
+# ----------------------------------------------------------------------------------------------
+# music: short loops, one per menu and per group of levels; each is a whole number of bars and every
+# note ends inside it, so it repeats without a seam.
+
+def midi(n):
+    return 440.0 * 2 ** ((n - 69) / 12)
+
+
+def music_loop(bpm, bars, chords, lead, bass_wave, lead_wave, drums, rng, swing=0.0):
+    """chords: one list of MIDI notes per bar (arpeggiated in eighths, bass on the root);
+    lead: (bar, eighth, midi, eighths) notes; drums: True for kick and hat."""
+    beat = 60.0 / bpm
+    eighth = beat / 2
+    n = int(round(bars * 4 * beat * RATE))
+    out = [0.0] * n
+
+    def add_note(start, length, f, wave_fn, gain, decay):
+        i0 = int(start * RATE)
+        m = int(length * RATE)
+        phase = 0.0
+        for k in range(m):
+            if i0 + k >= n:
+                break
+            t = k / RATE
+            phase += 2 * math.pi * f / RATE
+            out[i0 + k] += gain * wave_fn(phase) * math.exp(-decay * t) * envelope(t, length, attack=0.004, release=0.03)
+
+    for bar, chord in enumerate(chords[:bars]):
+        t0 = bar * 4 * beat
+        for b in range(2):
+            add_note(t0 + b * 2 * beat, 2 * beat * 0.95, midi(chord[0] - 12), bass_wave, 0.28, 1.0)
+        for e in range(8):
+            note = chord[e % len(chord)] + (12 if e % 4 == 3 else 0)
+            add_note(t0 + e * eighth + (swing * eighth if e % 2 else 0.0), eighth * 0.8, midi(note), math.sin, 0.10, 5.0)
+    for bar, e, note, length in lead:
+        add_note(bar * 4 * beat + e * eighth, length * eighth * 0.92, midi(note), lead_wave, 0.16, 1.2)
+    if drums:
+        for q in range(bars * 4):
+            t0 = q * beat
+            i0 = int(t0 * RATE)
+            for k in range(int(0.12 * RATE)):  # kick on every beat
+                t = k / RATE
+                if i0 + k < n:
+                    out[i0 + k] += 0.35 * math.sin(2 * math.pi * (110 - 500 * t) * t) * math.exp(-25 * t)
+            i1 = int((t0 + eighth) * RATE)
+            for k in range(int(0.04 * RATE)):  # hat on the off-beat
+                if i1 + k < n:
+                    out[i1 + k] += 0.08 * rng.uniform(-1, 1) * math.exp(-90 * k / RATE)
+    return out
+
+
+def soft_square(p):
+    return 0.6 * square(p) + 0.4 * math.sin(p)
+
+
+def music_menu(rng):
+    chords = [[60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]] * 2
+    lead = [(0, 0, 72, 3), (0, 4, 76, 4), (1, 0, 74, 3), (1, 4, 72, 4), (2, 0, 69, 6), (3, 0, 71, 3), (3, 4, 74, 4),
+            (4, 0, 72, 3), (4, 4, 79, 4), (5, 0, 76, 6), (6, 0, 77, 3), (6, 4, 76, 2), (6, 6, 74, 2), (7, 0, 72, 8)]
+    return music_loop(100, 8, chords, lead, math.sin, math.sin, False, rng)
+
+
+def music_select(rng):
+    chords = [[62, 65, 69], [58, 62, 65], [60, 64, 67], [57, 61, 64]] * 2
+    lead = [(0, 0, 74, 2), (0, 2, 77, 2), (0, 4, 81, 4), (2, 0, 79, 4), (2, 4, 76, 4), (4, 0, 74, 2), (4, 2, 77, 2),
+            (4, 4, 82, 4), (6, 0, 81, 4), (6, 4, 73, 4)]
+    return music_loop(112, 8, chords, lead, math.sin, soft_square, False, rng, swing=0.2)
+
+
+def music_levels_a(rng):
+    chords = [[60, 64, 67], [65, 69, 72], [57, 60, 64], [67, 71, 74]] * 2
+    lead = [(0, 0, 72, 2), (0, 2, 74, 2), (0, 4, 76, 2), (0, 6, 79, 2), (1, 0, 77, 4), (1, 4, 76, 4),
+            (2, 0, 72, 2), (2, 2, 76, 2), (2, 4, 74, 4), (3, 0, 71, 4), (3, 4, 74, 4),
+            (4, 0, 79, 2), (4, 2, 76, 2), (4, 4, 72, 4), (5, 0, 77, 2), (5, 2, 76, 2), (5, 4, 74, 4),
+            (6, 0, 72, 4), (6, 4, 69, 4), (7, 0, 71, 4), (7, 4, 67, 4)]
+    return music_loop(128, 8, chords, lead, soft_square, soft_square, True, rng)
+
+
+def music_levels_b(rng):
+    chords = [[57, 60, 64], [53, 57, 60], [55, 59, 62], [52, 56, 59]] * 2
+    lead = [(0, 0, 69, 3), (0, 3, 72, 3), (0, 6, 76, 2), (1, 0, 77, 4), (1, 4, 72, 4), (2, 0, 74, 3), (2, 3, 71, 3),
+            (2, 6, 67, 2), (3, 0, 68, 8), (4, 0, 76, 3), (4, 3, 77, 3), (4, 6, 79, 2), (5, 0, 81, 4), (5, 4, 77, 4),
+            (6, 0, 79, 3), (6, 3, 74, 3), (6, 6, 71, 2), (7, 0, 68, 8)]
+    return music_loop(136, 8, chords, lead, saw, soft_square, True, rng)
+
+
+def music_levels_c(rng):
+    chords = [[50, 53, 57], [46, 50, 53], [48, 52, 55], [45, 49, 52]] * 2
+    lead = [(b, e, 62 + ((b * 3 + e) % 5) * 2, 1) for b in range(8) for e in range(0, 8, 2)]
+    return music_loop(148, 8, chords, lead, saw, square, True, rng)
+
+
 def write_wav(path, samples):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = min(1.0, 0.9 / peak) * 32767
@@ -138,6 +301,21 @@ def main():
         "SpikeHit": spike_hit(rng),
         "DoorOpen": door_open(rng),
         "WinJingle": win_jingle(),
+        "Land": land(rng),
+        "GravityFlip": gravity_flip(),
+        "JetpackLoop": jetpack_loop(rng),
+        "Checkpoint": checkpoint_chime(),
+        "KeyPickup": key_pickup(),
+        "Teleport": teleport(),
+        "PushPad": push_pad(),
+        "BallInOrb": ball_in_orb(),
+        "Tap": tap(),
+        # Music loops (longer than the effects; same format).
+        "MusicMenu": music_menu(rng),
+        "MusicSelect": music_select(rng),
+        "MusicLevelsA": music_levels_a(rng),
+        "MusicLevelsB": music_levels_b(rng),
+        "MusicLevelsC": music_levels_c(rng),
     }
     for name, samples in sounds.items():
         path = root / (name + ".wav")

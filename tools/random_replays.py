@@ -7,7 +7,9 @@ presses and releases of held controls, and random keys, with events on the very 
 too. Each replay runs with the game binary headless (`--headless --replay F`, plus `--strict`
 when the binary offers it) on a profile file of its own. A run fails when the game exits with any
 status but 0 (2 bad data, 3 an error thrown in a component with --strict, a sanitizer report,
-a crash) or outlives its time limit. Seeds are fixed, so a failing replay can be run again as it
+a crash) or outlives its time limit; a run whose only complaint is that some of its clicks found no
+such control on screen at that moment (status 2) is clean, and those clicks are counted as
+"missed". Seeds are fixed, so a failing replay can be run again as it
 is; failing replays are kept in the output folder.
 
     tools/random_replays.py --game build/release/game                   # 10 per level, 300 frames
@@ -20,6 +22,7 @@ import hashlib
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -132,6 +135,21 @@ def offers_strict(game):
     return "--strict" in text
 
 
+# A click on a control that is not on screen at that moment (a hidden panel's button, a button of
+# another scene) is the random replay's own doing: the game says so and ends with status 2, and a
+# run that has nothing else to say is a clean one.
+MISSED_CONTROL = re.compile(r'^(error: )?replay frame \d+: no on-screen control named ".*"$')
+
+
+def judge(status, err):
+    """(failed, clicks that found no control) for one run."""
+    lines = [l for l in err.splitlines() if l.strip()]
+    missed = sum(1 for l in lines if MISSED_CONTROL.match(l) and l.startswith("error: "))
+    if status == 2 and lines and all(MISSED_CONTROL.match(l) for l in lines):
+        return False, missed
+    return status != 0, missed
+
+
 def run_one(game, replay_path, prefs_path, seed, frames, strict, timeout):
     cmd = [game, "--headless", "--replay", str(replay_path), "--frames", str(frames), "--prefs", str(prefs_path),
            "--seed", str(seed)]
@@ -146,13 +164,6 @@ def run_one(game, replay_path, prefs_path, seed, frames, strict, timeout):
         status = "timeout"
         err = (e.stderr.decode(errors="replace") if isinstance(e.stderr, bytes) else e.stderr) or ""
     return status, err, time.monotonic() - start
-
-
-def only_missing_controls(err):
-    """True when the run's only complaints are clicks on controls that are not on screen: random replays
-    click other screens' controls on purpose, and the game refuses them with exit status 2."""
-    lines = [l for l in err.splitlines() if l.strip() and not l.startswith("Running headless")]
-    return bool(lines) and all("no on-screen control named" in l for l in lines)
 
 
 def main():
@@ -199,7 +210,7 @@ def main():
 
     print(f"{len(jobs)} random replays ({args.count} per level, {args.frames} frames each) of {', '.join(levels)}"
           f" with {game}{' --strict' if strict else ' (no --strict in this build)'}", flush=True)
-    results = {level: {"runs": 0, "failed": 0, "known": 0, "seconds": 0.0, "events": 0} for level in levels}
+    results = {level: {"runs": 0, "failed": 0, "known": 0, "seconds": 0.0, "events": 0, "missed": 0} for level in levels}
     failures = []
     start = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
@@ -215,9 +226,9 @@ def main():
             r["runs"] += 1
             r["seconds"] += seconds
             r["events"] += len(json.loads(path.read_text())["events"])
-            if status == 2 and only_missing_controls(err):
-                status = 0  # a click on a control of another screen: refused as it should be
-            if status != 0:
+            failed, missed = judge(status, err)
+            r["missed"] += missed
+            if failed:
                 r["failed"] += 1
                 out.mkdir(parents=True, exist_ok=True)
                 kept = out / path.name
@@ -230,11 +241,12 @@ def main():
                 failures.append((level, i, status, kept, lines[-1] if lines else "", known))
     wall = time.monotonic() - start
 
-    print(f"{'level':<12} {'runs':>5} {'failed':>6} {'known':>6} {'events':>7} {'s/run':>7}")
+    print(f"{'level':<12} {'runs':>5} {'failed':>6} {'known':>6} {'events':>7} {'missed':>7} {'s/run':>7}")
     for level in levels:
         r = results[level]
-        print(f"{level:<12} {r['runs']:>5} {r['failed']:>6} {r['known']:>6} {r['events']:>7}"
+        print(f"{level:<12} {r['runs']:>5} {r['failed']:>6} {r['known']:>6} {r['events']:>7} {r['missed']:>7}"
               f" {r['seconds'] / max(r['runs'], 1):>7.2f}")
+    print("(missed: clicks on controls that were not on screen at that moment)")
     total_failed = sum(r["failed"] for r in results.values())
     total_known = sum(r["known"] for r in results.values())
     print(f"total: {len(jobs)} runs, {total_failed} failed ({total_known} of them known faults),"

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "gameplay/GameMaster.h"
 #include "gameplay/TagLookup.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -13,7 +14,11 @@ ENG_COMPONENT(Checkpoints, eng::Component)
 
 void Checkpoints::onFirstFrame() { m_GM = componentWithTag<GameMaster>("Danger"); }
 
-void Checkpoints::onTriggerEnter(const Contact& contact) { record3D(*contact.object); }
+void Checkpoints::onTriggerEnter(const Contact& contact) {
+    const Vec3 before = m_GM->lastCheckpointPos3D;
+    record3D(*contact.object);
+    if (!(m_GM->lastCheckpointPos3D == before)) Feedback::raise(Cue::Checkpoint, object().position(), 0, &object());
+}
 void Checkpoints::onTriggerStay(const Contact& contact) { record3D(*contact.object); }
 void Checkpoints::onTrigger2DEnter(const Contact2D& contact) { record2D(*contact.object); }
 void Checkpoints::onTrigger2DStay(const Contact2D& contact) { record2D(*contact.object); }

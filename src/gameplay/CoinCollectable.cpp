@@ -6,6 +6,7 @@
 #include "gameplay/GameSceneManager.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TagLookup.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -32,8 +33,10 @@ void CoinCollectable::onTriggerEnter(const Contact& contact) {
     // A level without an effect template still counts the coin.
     if (dustCloud) instantiate(*dustCloud, object().position(), eulerDeg(Vec3(0.f, 90.f, 90.f)));
     destroy(object());  // gone at the end of the frame; no further contacts reach it
-    GSM->scoreMultiplier += static_cast<float>(static_cast<int>(scoreBonus) + static_cast<int>(player->score));
+    const int worth = static_cast<int>(scoreBonus) + static_cast<int>(player->score);
+    GSM->scoreMultiplier += static_cast<float>(worth);
     player->AddScore(player->score);
+    Feedback::raise(Cue::Coin, object().position(), worth, &object());
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "gameplay/GameSceneManager.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void Door::onTriggerEnter(const eng::Contact& contact) {
     if (!contact.object->compareTag("Respawn")) return;
     if (GameSceneManager::keyCount <= 0) return;
     GameSceneManager::keyCount -= 1;
+    Feedback::raise(Cue::Door, object().position(), GameSceneManager::keyCount, &object());
     eng::destroy(object());
 }
 

@@ -12,6 +12,7 @@
 #include "gameplay/PlayerController.h"
 #include "gameplay/TagLookup.h"
 #include "menus/MenuUSS.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -106,6 +107,7 @@ void GameSceneManager::endLevel(bool offerRevive) {
     menu->PauseButton->setActive(false);
     menu->ResumeButton->setActive(false);
     menu->ADButton->setActive(offerRevive);
+    if (m_collectedBalls == m_totalBalls) Feedback::raise(Cue::Win, player->object().position());
 }
 
 void GameSceneManager::Resume() {

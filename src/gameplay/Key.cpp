@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "gameplay/GameSceneManager.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ ENG_COMPONENT(Key, eng::Component)
 void Key::onTriggerEnter(const eng::Contact& contact) {
     if (!contact.object->compareTag("Respawn")) return;
     GameSceneManager::keyCount += 1;
+    Feedback::raise(Cue::Key, object().position(), GameSceneManager::keyCount, &object());
     eng::destroy(object());  // no further contacts reach it from now on
 }
 

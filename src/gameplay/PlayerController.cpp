@@ -10,6 +10,7 @@
 #include "gameplay/OrbController.h"
 #include "gameplay/SpikeController.h"
 #include "gameplay/TagLookup.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -47,14 +48,19 @@ void PlayerController::ProcessInputJumpOnce() {
     if (!canJump) return;
     canJump = false;
     rigbod->addForce(kWorldUp * jumpForce);
+    Feedback::raise(Cue::Jump, object().position());
 }
 
-void PlayerController::ProcessInputInvertGravity() { PhysicsWorld::setGravity(-PhysicsWorld::gravity()); }
+void PlayerController::ProcessInputInvertGravity() {
+    PhysicsWorld::setGravity(-PhysicsWorld::gravity());
+    Feedback::raise(Cue::Flip, object().position());
+}
 
 void PlayerController::ProcessInputJetPack() {
     // The body on this very object, looked up at each press; none fails clearly.
     Ref<RigidBody> own(getComponent<RigidBody>());
     own->addImpulse(Vec3(0.f, FLY_SPEED * deltaTime(), 0.f));
+    Feedback::raise(Cue::Jetpack, object().position());
 }
 
 void PlayerController::ProcessInputJump4ever() { rigbod->addForce(kWorldUp * jumpForce); }
@@ -62,6 +68,7 @@ void PlayerController::ProcessInputJump4ever() { rigbod->addForce(kWorldUp * jum
 void PlayerController::onTriggerEnter(const Contact& contact) {
     SceneObject& other = *contact.object;
     if (other.getComponent<SpikeController>()) {
+        Feedback::raise(Cue::SpikeDeath, object().position(), 0, &other);
         OnHitSpike.raise();
         return;
     }
@@ -71,7 +78,10 @@ void PlayerController::onTriggerEnter(const Contact& contact) {
 void PlayerController::onCollisionEnter(const Contact& contact) {
     // Any face counts: touching the side of a floor re-arms the jump too.
     const SceneObject& other = *contact.object;
-    if (other.name() == "Ground" || other.compareTag("Ground")) canJump = true;
+    if (other.name() == "Ground" || other.compareTag("Ground")) {
+        if (!canJump) Feedback::raise(Cue::Land, object().position());
+        canJump = true;
+    }
 }
 
 void PlayerController::AddScore(float /*newScoreValue*/) {

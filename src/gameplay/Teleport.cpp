@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "gameplay/TagLookup.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void Teleport::send(const SceneObject& other, const char* logLine) {
     if (!other.compareTag("Player")) return;
     // The exit's full position, z included also for a 2D contact; rotation and velocity stay.
     playerTransform->setPosition(TeleportExit->position());
+    Feedback::raise(Cue::Teleport, TeleportExit->position(), 0, &object());
     logDebug(logLine);
 }
 

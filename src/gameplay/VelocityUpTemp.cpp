@@ -4,6 +4,7 @@
 #include "engine/math/Types.h"
 #include "engine/physics/RigidBody.h"
 #include "gameplay/TagLookup.h"
+#include "gameplay/Feedback.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ void VelocityUpTemp::reflect(Reflector<VelocityUpTemp>& r) {
 
 void VelocityUpTemp::onFirstFrame() { rigbod = componentWithTag<RigidBody>("Player"); }
 
-void VelocityUpTemp::JumpFunc() { rigbod->addForce(kWorldUp * jumpForce); }
+void VelocityUpTemp::JumpFunc() {
+    rigbod->addForce(kWorldUp * jumpForce);
+    Feedback::raise(Cue::PushPad, object().position(), 0, &object());
+}
 
 }  // namespace game

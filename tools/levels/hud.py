@@ -10,23 +10,36 @@ def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
 
 def label(name, r, text, size=32, align="MiddleCenter", color=WHITE, bold=False, active=True, enabled=True):
     lab = {"type": "Label", "text": text, "fontSize": size, "alignment": align, "color": color, "bold": bold,
-           "shadow": True}
+           "shadow": True, "shrinkToFit": True}
     if not enabled:
         lab["enabled"] = False
     return obj(name, comps=[r, lab], active=active)
 
 
-def button(name, r, caption, ops, color=BUTTON, size=30, held=False, key=None, active=True):
+def button(name, r, caption, ops, color=BUTTON, size=30, held=False, key=None, active=True, **flags):
+    """A rounded button with a caption; flags are further Button fields (actOnPress, pausable, ...)."""
     b = {"type": "Button", "onClick": ops, "held": held}
     if key:
         b["key"] = key
+    b.update(flags)
     return obj(name, comps=[r, {"type": "Image", "color": color, "cornerRadius": 18}, b], active=active, children=[
-        obj("Caption", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                              {"type": "Label", "text": caption, "fontSize": size, "bold": True, "shadow": True}])])
+        # Inset a little, and drawn smaller where a long caption would not fit.
+        obj("Caption", comps=[rect((0, 0), (1, 1), (0, 0), (-16, -6)),
+                              {"type": "Label", "text": caption, "fontSize": size, "bold": True, "shadow": True,
+                               "shrinkToFit": True}])])
+
+
+def playing_order():
+    """The levels in playing order, as the generator lists them."""
+    import make_levels
+    return make_levels.PLAYING_ORDER
 
 
 def level_canvas(scene_name, levels):
     menu = "Menu"
+    # The last level has no next one: its "Next level" goes to the level selection.
+    last = playing_order()[-1] == scene_name
+    next_op = "LevelSelectionTo" if last else "NextLevel"
     mp = "Canvas/Menu Panel"
     panel_buttons = [
         # Escape pauses and, with the panel up, resumes (only the visible button hears its key).
@@ -37,7 +50,7 @@ def level_canvas(scene_name, levels):
         button("Retry", rect((0.5, 0.5), (0.5, 0.5), (-110, 30), (200, 70)), "Retry",
                [bind(menu, "MenuUSS", "Restart")]),
         button("Next Level", rect((0.5, 0.5), (0.5, 0.5), (110, 30), (200, 70)), "Next level",
-               [bind(menu, "MenuUSS", "NextLevel")], BUTTON_GREEN, size=26),
+               [bind(menu, "MenuUSS", next_op)], BUTTON_GREEN, size=26),
         button("Level Select", rect((0.5, 0.5), (0.5, 0.5), (-110, -55), (200, 70)), "Levels",
                [bind(menu, "MenuUSS", "LevelSelectionTo")]),
         button("Main Menu", rect((0.5, 0.5), (0.5, 0.5), (110, -55), (200, 70)), "Main menu",
@@ -46,24 +59,28 @@ def level_canvas(scene_name, levels):
     for i in range(5):
         panel_buttons.append(button(f"Level {i + 1}", rect((0.5, 0.5), (0.5, 0.5), (-168 + i * 84, -132), (72, 58)),
                                     str(i + 1), [bind(menu, "MenuUSS", f"LevelLoad{i + 1}")], BUTTON_DARK, size=26))
-    panel_buttons.append(button("Quit", rect((0.5, 0.5), (0.5, 0.5), (0, -196), (200, 52)), "Quit",
+    panel_buttons.append(button("Quit", rect((0.5, 0.5), (0.5, 0.5), (-95, -196), (170, 52)), "Quit",
                                 [bind(menu, "MenuUSS", "Quit")], [0.75, 0.2, 0.25, 1], size=24))
-    panel = obj("Menu Panel", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, -60), (520, 480)),
+    panel_buttons.append(button("Settings Button", rect((0.5, 0.5), (0.5, 0.5), (95, -196), (170, 52)), "Settings",
+                                [bind("Settings", "SettingsMenu", "Open")], BUTTON_DARK, size=24))
+    # Between the end text above and the gameplay controls' corners below.
+    panel = obj("Menu Panel", comps=[rect((0.5, 0.5), (0.5, 0.5), (0, -50), (520, 480)),
                                      {"type": "Image", "color": PANEL, "cornerRadius": 28}],
                 children=[label("Title", rect((0.5, 1), (0.5, 1), (0, -36), (480, 56)), "Menu", 36, bold=True)]
                 + panel_buttons, active=False)
     controls = [
         button("Jetpack Button", rect((0, 0), (0, 0), (120, 110), (190, 150)), "Jetpack",
-               [bind("Player", "PlayerController", "ProcessInputJetPack")], [0.95, 0.45, 0.2, 0.9], size=30,
-               held=True, key="w"),
+               [bind("Player", "PlayerController", "ProcessInputJetPack")], [0.95, 0.45, 0.2, 0.72], size=30,
+               held=True, key="w", pausable=True),
         button("Jump Button", rect((1, 0), (1, 0), (-120, 110), (190, 150)), "Jump",
-               [bind("Player", "PlayerController", "ProcessInputJumpOnce")], [0.22, 0.49, 0.96, 0.9], size=34,
-               key="space"),
-        button("Gravity Button", rect((1, 0), (1, 0), (-330, 90), (170, 110)), "Flip",
-               [bind("Player", "PlayerController", "ProcessInputInvertGravity")], [0.55, 0.3, 0.85, 0.9], size=30,
-               key="g"),
+               [bind("Player", "PlayerController", "ProcessInputJumpOnce")], [0.22, 0.49, 0.96, 0.72], size=34,
+               key="space", actOnPress=True, pausable=True),
+        # Flip sits well clear of Jump (about 70 units at the default size), so a slip off Jump never flips.
+        button("Gravity Button", rect((1, 0), (1, 0), (-370, 80), (160, 100)), "Flip",
+               [bind("Player", "PlayerController", "ProcessInputInvertGravity")], [0.55, 0.3, 0.85, 0.72], size=30,
+               key="g", actOnPress=True, pausable=True),
         button("Pause Button", rect((1, 1), (1, 1), (-60, -55), (84, 84)), "II",
-               [bind(menu, "MenuUSS", "Pause")], BUTTON_DARK, size=34, key="escape"),
+               [bind(menu, "MenuUSS", "Pause")], BUTTON_DARK, size=34, key="escape", clickOnFocusLoss=True),
     ]
     hud = [
         label("Score Text", rect((0, 1), (0, 1), (30, -30), (420, 110), pivot=(0, 1)), "Score: 0\nBalls: 0/0", 34,
@@ -75,8 +92,11 @@ def level_canvas(scene_name, levels):
         label("Game Over Text", rect((0.5, 0.5), (0.5, 0.5), (0, 250), (900, 110)), "", 44, bold=True,
               color=[1, 0.95, 0.4, 1], enabled=False),
     ]
-    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}],
-                 children=hud + controls + [panel])
+    from levels import settings
+    gameplay = ["Jetpack Button", "Jump Button", "Gravity Button"]
+    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True},
+                                  {"type": "ControlLayout", "controls": [ref("Canvas/" + n) for n in gameplay]}],
+                 children=hud + controls + [panel, settings.settings_panel("Canvas/Settings Panel")])
     return canvas, obj(menu, tag="MainMenu", comps=[{
         "type": "MenuUSS",
         "pauseMenuUI": ref(mp), "ResumeButton": ref(mp + "/Resume"), "PauseButton": ref("Canvas/Pause Button"),
@@ -88,11 +108,14 @@ def level_canvas(scene_name, levels):
 
 
 def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.5)):
+    from levels import feel
+    from levels.settings import settings_object
     canvas, menu = level_canvas(scene_name, levels)
     objs = [
         # Turned a little ahead along the track, so the player sees what is coming.
         obj("Main Camera", [start[0], start[1] + camera_offset[1], camera_offset[2]], [7, 11, 0],
-            comps=[{"type": "Camera", "fieldOfView": 55, "backgroundColor": SKY, "farClip": 400}]),
+            comps=[{"type": "Camera", "fieldOfView": 55, "keepWidthBelowAspect": 1.6, "backgroundColor": SKY,
+                               "farClip": 400}]),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[{"type": "DirectionalLight", "intensity": 1.0, "ambient": 0.45}]),
         obj("Level Manager", tag="GM", comps=[{
             "type": "GameSceneManager", "mainCamera": ref("Main Camera", "Camera"),
@@ -101,6 +124,9 @@ def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.
             "SpeedX": camera_offset[0], "SpeedY": camera_offset[1], "SpeedZ": camera_offset[2]}]),
         obj("Checkpoint Holder", tag="Danger", comps=[{"type": "GameMaster", "lastCheckpointPos3D": start}]),
         avatar(start),
+        feel.jetpack_flame(),
+        *feel.audio_objects(feel.level_track(scene_name, playing_order()), level=True),
+        settings_object("Canvas/Settings Panel"),
         menu,
         canvas,
         # The store's catalogue; GameplayManager places the equipped cannon at its template's spot,

@@ -1,12 +1,14 @@
 """The main menu and the level selection."""
 from levels.kit import *  # noqa: F401,F403
 from levels.hud import rect, label, button
+from levels import feel
+from levels import settings
 
 
 def menu_background():
     """A small lit diorama behind the menus: the avatar on a hill under the sky."""
     return [
-        obj("Main Camera", [0, 2.2, -9], [8, 0, 0], comps=[{"type": "Camera", "fieldOfView": 55, "backgroundColor": SKY}]),
+        obj("Main Camera", [0, 2.2, -9], [8, 0, 0], comps=[{"type": "Camera", "fieldOfView": 55, "keepWidthBelowAspect": 1.6, "backgroundColor": SKY}]),
         obj("Sun", [0, 20, 0], [50, -30, 0], comps=[{"type": "DirectionalLight", "ambient": 0.45}]),
         obj("Hill", [0, -9.2, 6], None, [40, 18, 20], comps=[mesh("Sphere", GRASS)]),
         obj("Ball", [-3.2, 0.35, 0.5], None, [1.4, 1.4, 1.4], comps=[mesh("Sphere", AVATAR)]),
@@ -19,7 +21,7 @@ def menu_background():
 
 def main_menu():
     mm = "Menu Manager"
-    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
+    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}], children=[
         label("Title", rect((0.5, 1), (0.5, 1), (0, -95), (900, 120)), "ORB RUNNER", 76, bold=True,
               color=[1, 0.93, 0.35, 1]),
         label("Tagline", rect((0.5, 1), (0.5, 1), (0, -170), (900, 50)), "Roll, jump, fly and flip gravity", 30),
@@ -37,33 +39,45 @@ def main_menu():
                [bind(mm, "MainMenuManager", "IncrementCoinsByAd")], BUTTON_ORANGE, size=28),
         button("Store Button", rect((0.5, 0.5), (0.5, 0.5), (0, -235), (300, 76)), "Store",
                [bind(mm, "MainMenuManager", "LoadLevelByName", "Store")], BUTTON_ORANGE, size=32),
+        button("Settings Button", rect((1, 1), (1, 1), (-110, -60), (190, 64)), "Settings",
+               [bind(settings.SETTINGS, "SettingsMenu", "Open")], BUTTON_DARK, size=26),
+        # Asks first: the reset itself is the confirmation's "Reset" button.
         button("Reset Button", rect((1, 0), (1, 0), (-110, 50), (190, 56)), "Reset profile",
-               [bind("Game Manager", "GameManager", "ResetValues")], [0.4, 0.1, 0.15, 0.7], size=20),
+               [bind(settings.SETTINGS, "SettingsMenu", "AskReset")], [0.4, 0.1, 0.15, 0.7], size=20),
+        settings.settings_panel("Canvas/Settings Panel"),
+        settings.reset_confirm("Canvas/Reset Confirm"),
     ])
     return {"objects": menu_background() + [
         obj("Game Manager", comps=[{"type": "GameManager"}]),
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
+        *feel.audio_objects(feel.MENU_TRACK),
+        settings.settings_object("Canvas/Settings Panel", "Canvas/Reset Confirm"),
         canvas,
     ]}
 
 
-LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet"}
+LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet",
+                "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball"}
 
 
 def level_select(level_names):
     mm = "Menu Manager"
     buttons = []
     n = len(level_names)
+    per_row = 3  # rows of three fit the screen; more levels take more rows
     for i, name in enumerate(level_names):
-        x = (i - (n - 1) / 2) * 340
-        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, 40), (310, 170)), f"Level {i + 1}",
+        row, col = divmod(i, per_row)
+        in_row = min(per_row, n - row * per_row)
+        x = (col - (in_row - 1) / 2) * 340
+        y = 90 - row * 190 if n > per_row else 40
+        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, y), (310, 170)), f"Level {i + 1}",
                    [bind(mm, "MainMenuManager", "LoadLevelByName", name)], BUTTON_GREEN if i == 0 else BUTTON, size=44)
         b["children"][0]["components"][0] = rect((0, 0.4), (1, 1), (0, 0), (0, 0))
         b["children"].append(obj("Blurb", comps=[rect((0, 0.08), (1, 0.42), (0, 0), (0, 0)),
                                                  {"type": "Label", "text": LEVEL_BLURBS.get(name, ""), "fontSize": 24,
                                                   "shadow": True}]))
         buttons.append(b)
-    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720]}], children=[
+    canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}], children=[
         label("Title", rect((0.5, 1), (0.5, 1), (0, -80), (900, 100)), "Choose a level", 64, bold=True),
         obj("Balance", comps=[rect((0, 1), (0, 1), (30, -30), (300, 80), pivot=(0, 1)),
                               {"type": "Image", "color": [0, 0, 0, 0.35], "cornerRadius": 20}], children=[
@@ -76,6 +90,7 @@ def level_select(level_names):
     ] + buttons)
     return {"objects": menu_background() + [
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
+        *feel.audio_objects(feel.SELECT_TRACK),
         canvas,
     ]}
 

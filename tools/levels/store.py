@@ -8,6 +8,7 @@ gives each card 300 units (StoreManager.varScrollLength).
 from levels.kit import *  # noqa: F401,F403
 from levels.hud import rect, label, button
 from levels.cannons import catalogue
+from levels import feel
 
 CARD = [0.13, 0.15, 0.27, 0.96]
 FRAME = [0.22, 0.25, 0.40, 1]
@@ -117,6 +118,8 @@ def store(order):
             "varScrollTransformX": 0, "varScrollTransformY": 0,
         }]),
         obj("Menu Manager", comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Menu Balance", "Label")}]),
+        # Taps and the menu's music, which goes on from the main menu.
+        *feel.audio_objects(feel.MENU_TRACK),
         canvas,
     ]}
 

@@ -109,7 +109,11 @@ int runWindow(const Options& o, Replay* replay) {
         window.pollEvents(engine().input());
         if (window.quitRequested() || engine().quitRequested()) break;
         if (window.takeFullscreenToggle()) window.toggleFullscreen();
-        if (window.focusLost()) focused = false;
+        if (window.focusLost()) {
+            focused = false;
+            // A level being played opens its pause menu, so coming back finds it paused.
+            engine().getOrAddSystem<UiSystem>().applicationFocusLost();
+        }
         if (window.focusGained()) focused = true;
         auto now = Clock::now();
         float real = std::chrono::duration<float>(now - last).count();

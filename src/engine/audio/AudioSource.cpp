@@ -14,6 +14,7 @@ void AudioSource::reflect(Reflector<AudioSource>& r) {
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("bus", &AudioSource::bus)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop);
 }
@@ -26,7 +27,12 @@ void AudioSource::onCreate() {
 
 void AudioSource::onEnable() { engine().getOrAddSystem<AudioSystem>().wake(*this); }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    // Going with its object or scene, a one-shot rings out (the tap of a button that changed the
+    // scene); a loop stops. Only disabling a source that stays silences its one-shot.
+    if ((isDestroyed() || object().isDestroyed()) && !loop) return;
+    stop();
+}
 
 void AudioSource::onDestroy() {
     if (AudioSystem* a = audio(); a && m_state->channel >= 0) a->releaseChannel(m_state->channel);
@@ -37,7 +43,7 @@ void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
     AudioSystem& a = engine().getOrAddSystem<AudioSystem>();
     if (m_state->channel < 0) m_state->channel = a.acquireChannel();
-    a.play(m_state->channel, clip, volume, pitch, loop);
+    a.play(m_state->channel, clip, volume, pitch, loop, bus);
 }
 
 void AudioSource::stop() {

@@ -1,6 +1,7 @@
 // A component that plays one clip on a mixer channel of its own, so it never cuts off another source.
 #pragma once
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/RuntimeState.h"
 #include "engine/core/Reflect.h"
@@ -16,6 +17,7 @@ public:
     float pitch = 1.f;         // speed factor, 0.1..3: 2 plays an octave up in half the time
     bool loop = false;
     bool playOnAwake = true;   // plays each time it becomes enabled (once that frame's creation is over)
+    AudioBus bus = AudioBus::Effects;  // the master volume it answers to (Music for tracks)
 
     AudioSource() = default;
     // A copy (templates) takes the settings; its channel comes when it joins a scene.

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -15,6 +16,11 @@ namespace {
 bool g_silentRequested = false;
 StaticResetRegistrar s_reset([] { g_silentRequested = false; });
 }  // namespace
+
+std::span<const EnumEntry<AudioBus>> enumEntries(AudioBus) {
+    static constexpr std::array<EnumEntry<AudioBus>, 2> kEntries{{{AudioBus::Effects, "Effects"}, {AudioBus::Music, "Music"}}};
+    return kEntries;
+}
 
 void AudioSystem::useSilent(bool on) { g_silentRequested = on; }
 bool AudioSystem::silentRequested() { return g_silentRequested; }
@@ -35,26 +41,32 @@ AudioSystem::AudioSystem() {
 AudioSystem::~AudioSystem() = default;
 
 int AudioSystem::acquireChannel() {
-    auto it = std::find(m_used.begin(), m_used.end(), false);
-    const int channel = static_cast<int>(it - m_used.begin());
-    if (it == m_used.end()) {
-        m_used.push_back(true);
-    } else {
-        *it = true;
+    // The lowest free channel that is silent, so a one-shot whose source went rings out undisturbed;
+    // when every free one still rings, a new channel.
+    int channel = -1;
+    for (size_t c = 0; c < m_used.size() && channel < 0; ++c)
+        if (!m_used[c] && !m_backend->isPlaying(static_cast<int>(c))) channel = static_cast<int>(c);
+    if (channel < 0) {
+        channel = static_cast<int>(m_used.size());
+        m_used.push_back(false);
     }
+    m_used[static_cast<size_t>(channel)] = true;
     m_backend->reserveChannels(channel + 1);
+    if (m_mix.size() <= static_cast<size_t>(channel)) m_mix.resize(static_cast<size_t>(channel) + 1);
+    m_mix[static_cast<size_t>(channel)] = ChannelMix{};
     return channel;
 }
 
 void AudioSystem::releaseChannel(int channel) {
     if (channel < 0 || channel >= static_cast<int>(m_used.size())) return;
-    m_backend->stop(channel);
+    // A loop stops with its source; a one-shot (a button's tap that changed the scene) rings out.
+    if (static_cast<size_t>(channel) >= m_mix.size() || m_mix[static_cast<size_t>(channel)].loop) m_backend->stop(channel);
     m_used[static_cast<size_t>(channel)] = false;
 }
 
 int AudioSystem::channelsInUse() const { return static_cast<int>(std::count(m_used.begin(), m_used.end(), true)); }
 
-bool AudioSystem::play(int channel, const ClipAsset& clip, float volume, float pitch, bool loop) {
+bool AudioSystem::play(int channel, const ClipAsset& clip, float volume, float pitch, bool loop, AudioBus bus) {
     if (clip.empty() || channel < 0) return false;
     std::string error;
     auto decoded = AudioClip::load(clip.path, &error);
@@ -64,6 +76,9 @@ bool AudioSystem::play(int channel, const ClipAsset& clip, float volume, float p
     }
     volume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
     pitch = std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.f;
+    if (m_mix.size() <= static_cast<size_t>(channel)) m_mix.resize(static_cast<size_t>(channel) + 1);
+    m_mix[static_cast<size_t>(channel)] = ChannelMix{volume, bus, loop};
+    volume = effectiveVolume(channel);
     if (!m_backend->play(channel, decoded, volume, pitch, loop)) return false;
     if (m_log.size() >= 2 * kPlayLogKeep) m_log.erase(m_log.begin(), m_log.begin() + static_cast<long>(kPlayLogKeep));
     m_log.push_back({clip.path, volume, pitch, loop, channel, gameTime().clock, decoded->seconds() / pitch});
@@ -75,7 +90,36 @@ void AudioSystem::stop(int channel) { m_backend->stop(channel); }
 bool AudioSystem::isPlaying(int channel) const { return m_backend->isPlaying(channel); }
 
 void AudioSystem::setVolume(int channel, float volume) {
-    m_backend->setVolume(channel, std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f);
+    if (channel < 0) return;
+    if (m_mix.size() <= static_cast<size_t>(channel)) m_mix.resize(static_cast<size_t>(channel) + 1);
+    m_mix[static_cast<size_t>(channel)].volume = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
+    m_backend->setVolume(channel, effectiveVolume(channel));
+}
+
+float AudioSystem::effectiveVolume(int channel) const {
+    const ChannelMix& m = m_mix[static_cast<size_t>(channel)];
+    float v = m.volume * busVolume(m.bus);
+    return m.bus == AudioBus::Music ? v * m_musicDuck : v;
+}
+
+float AudioSystem::channelVolume(int channel) const {
+    return channel >= 0 && static_cast<size_t>(channel) < m_mix.size() ? effectiveVolume(channel) : 0.f;
+}
+
+void AudioSystem::applyVolumes() {
+    for (size_t c = 0; c < m_mix.size(); ++c) m_backend->setVolume(static_cast<int>(c), effectiveVolume(static_cast<int>(c)));
+}
+
+void AudioSystem::setBusVolume(AudioBus bus, float volume) {
+    m_busVolume[static_cast<int>(bus)] = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
+    applyVolumes();
+}
+
+void AudioSystem::setMusicDuck(float factor) {
+    factor = std::isfinite(factor) ? std::clamp(factor, 0.f, 1.f) : 1.f;
+    if (factor == m_musicDuck) return;
+    m_musicDuck = factor;
+    applyVolumes();
 }
 
 void AudioSystem::setSuspended(bool suspended) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,10 @@
 namespace eng {
 
 class AudioSource;
+
+// Which volume control a sound answers to: the settings' sound and music sliders.
+enum class AudioBus { Effects, Music };
+std::span<const EnumEntry<AudioBus>> enumEntries(AudioBus);
 
 class AudioSystem final : public System {
 public:
@@ -48,10 +53,20 @@ public:
     int channelsInUse() const;
 
     // --- playing; a bad or missing clip logs one error per path and plays nothing ---
-    bool play(int channel, const ClipAsset& clip, float volume, float pitch, bool loop);
+    // The channel plays at volume × its bus's volume (× the duck for music).
+    bool play(int channel, const ClipAsset& clip, float volume, float pitch, bool loop, AudioBus bus = AudioBus::Effects);
     void stop(int channel);
     bool isPlaying(int channel) const;
     void setVolume(int channel, float volume);
+
+    // --- buses: a master volume per kind of sound, 0..1, acting at once on what plays ---
+    void setBusVolume(AudioBus bus, float volume);
+    float busVolume(AudioBus bus) const { return m_busVolume[static_cast<int>(bus)]; }
+    // Music only: held low under a rewarded video or a pause menu (1 = not ducked).
+    void setMusicDuck(float factor);
+    float musicDuck() const { return m_musicDuck; }
+    // What a channel plays at now: its source's volume × its bus (× the duck for music).
+    float channelVolume(int channel) const;
     // Holds every sound while the game is suspended (a rewarded video, lost focus).
     void setSuspended(bool suspended);
     bool suspended() const { return m_suspended; }
@@ -69,6 +84,17 @@ public:
 
 private:
     void playWaking();
+    float effectiveVolume(int channel) const;
+    void applyVolumes();
+
+    struct ChannelMix {
+        float volume = 1.f;  // the source's own
+        AudioBus bus = AudioBus::Effects;
+        bool loop = false;
+    };
+    std::vector<ChannelMix> m_mix;  // by channel
+    float m_busVolume[2] = {1.f, 1.f};
+    float m_musicDuck = 1.f;
 
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<bool> m_used;                 // by channel

@@ -11,6 +11,7 @@ ENG_COMPONENT(Camera, Component)
 
 void Camera::reflect(Reflector<Camera>& r) {
     r.field("fieldOfView", &Camera::fieldOfView)
+        .field("keepWidthBelowAspect", &Camera::keepWidthBelowAspect)
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("backgroundColor", &Camera::backgroundColor);
@@ -22,9 +23,18 @@ Mat4 Camera::viewMatrix() const {
     return glm::mat4_cast(glm::conjugate(o.rotation())) * glm::translate(Mat4(1.f), -o.position());
 }
 
+float Camera::verticalFieldOfView(float aspect) const {
+    float fov = std::clamp(fieldOfView, 1.f, 179.f);
+    if (keepWidthBelowAspect > 0.f && aspect > 0.f && aspect < keepWidthBelowAspect) {
+        float half = std::atan(std::tan(glm::radians(fov) * 0.5f) * keepWidthBelowAspect / aspect);
+        fov = std::min(std::max(fov, glm::degrees(2.f * half)), 120.f);
+    }
+    return fov;
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
     // Left-handed: camera-space +z is into the picture, as our forward is +Z.
-    float fov = glm::radians(std::clamp(fieldOfView, 1.f, 179.f));
+    float fov = glm::radians(verticalFieldOfView(aspect));
     float nearZ = std::max(nearClip, 1e-4f);
     float farZ = std::max(farClip, nearZ * 1.001f);
     return glm::perspectiveLH_NO(fov, std::max(aspect, 1e-4f), nearZ, farZ);

@@ -23,18 +23,21 @@ void Effect::reflect(Reflector<Effect>& r) {
         .field("spread", &Effect::spread)
         .field("size", &Effect::size)
         .field("color", &Effect::color)
-        .field("kind", &Effect::kind);
+        .field("kind", &Effect::kind)
+        .field("unscaledTime", &Effect::unscaledTime);
 }
 
 void Effect::onFirstFrame() {
     spawnPuffs();
     show(0.f);
-    engine().destroy(object(), std::max(lifetime, 0.f));
+    if (!unscaledTime) engine().destroy(object(), std::max(lifetime, 0.f));
 }
 
 void Effect::onFrame() {
-    m_state->age += deltaTime();
+    m_state->age += unscaledTime ? engine().time().unscaledDeltaTime : deltaTime();
     show(lifetime > 0.f ? std::clamp(m_state->age / lifetime, 0.f, 1.f) : 1.f);
+    // Scaled delays stand still with the game, so a real-time effect ends itself.
+    if (unscaledTime && m_state->age >= lifetime && !object().isDestroyed()) engine().destroy(object());
 }
 
 void Effect::spawnPuffs() {

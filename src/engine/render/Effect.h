@@ -29,6 +29,9 @@ public:
     float size = 0.35f;     // units: a puff's diameter at its largest
     Vec4 color{0.92f, 0.88f, 0.78f, 0.85f};  // alpha fades to 0 over the life
     EffectKind kind = EffectKind::Dust;
+    // Runs on real time: an effect that plays out while the game stands still (a death burst at the
+    // moment the level ends).
+    bool unscaledTime = false;
 
     // A copy (templates) takes the settings only; its puffs are its own, made at its first frame.
     void onFirstFrame() override;

@@ -16,7 +16,10 @@ void Button::reflect(Reflector<Button>& r) {
         .field("disabledColor", &Button::disabledColor)
         .field("interactable", &Button::interactable)
         .field("held", &Button::held)
-        .field("key", &Button::key);
+        .field("key", &Button::key)
+        .field("actOnPress", &Button::actOnPress)
+        .field("pausable", &Button::pausable)
+        .field("clickOnFocusLoss", &Button::clickOnFocusLoss);
 }
 
 void Button::onCreate() {
@@ -46,8 +49,10 @@ void Button::click() {
     engine().guarded(*this, "clicked", [this] { clicked.raise(); });
 }
 
+bool Button::usable() const { return interactable && !(pausable && timeScale() == 0.f); }
+
 Vec4 Button::currentTint() const {
-    if (!interactable) return disabledColor;
+    if (!usable()) return disabledColor;
     return m_input->pressed ? pressedColor : normalColor;
 }
 

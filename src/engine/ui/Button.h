@@ -23,6 +23,14 @@ public:
     bool interactable = true;
     bool held = false;  // acts every frame while pressed (the jetpack), not on release
     std::string key;    // keyboard shortcut by Input key name ("space", "g", "escape"); empty: none
+    // Acts in the frame the finger goes down instead of on release (gameplay controls: Jump, Flip).
+    bool actOnPress = false;
+    // Hidden and inert while the time scale is 0 (paused, or the level ended): gameplay controls and
+    // their keys. Menu buttons leave it off.
+    bool pausable = false;
+    // Clicked when the application loses focus, if active and interactable then (the pause control,
+    // which is only shown while a level is being played).
+    bool clickOnFocusLoss = false;
 
     // Listeners added by code at run time; called after onClick. Not copied with templates (an
     // Event's copy starts empty).
@@ -38,6 +46,9 @@ public:
     // Changes the shortcut at run time (the key name is resolved here, not every frame).
     void setKey(std::string name);
     Key shortcut() const { return m_input->shortcut; }
+
+    // Interactable, and not a pausable control while the game stands still.
+    bool usable() const;
 
     // Held down by a pointer or the shortcut during the last input pass.
     bool isPressed() const { return m_input->pressed; }

@@ -17,6 +17,7 @@ ENG_COMPONENT(Canvas, Component)
 void Canvas::reflect(Reflector<Canvas>& r) {
     r.field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("expand", &Canvas::expand)
         .field("sortOrder", &Canvas::sortOrder);
 }
 
@@ -28,6 +29,7 @@ void Canvas::onCreate() {
 float Canvas::scaleFactor() const {
     Vec2 screen = screenSize();
     if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) return 1.f;
+    if (expand) return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     float logW = std::log2(screen.x / referenceResolution.x);
     float logH = std::log2(screen.y / referenceResolution.y);
     float t = std::clamp(matchWidthOrHeight, 0.f, 1.f);

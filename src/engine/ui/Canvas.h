@@ -14,6 +14,9 @@ public:
     Vec2 referenceResolution{1280.f, 720.f};
     // 0: scale by the width ratio, 1: by the height ratio, between: a blend in log space.
     float matchWidthOrHeight = 0.5f;
+    // Instead: the smaller of the two ratios, so the whole reference layout fits every screen (21:9,
+    // 4:3, portrait) and the extra room goes to the sides or above and below. Overrides the match.
+    bool expand = false;
     // Canvases draw in ascending order (ties: creation order); later ones are in front.
     int sortOrder = 0;
 

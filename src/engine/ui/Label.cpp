@@ -24,7 +24,8 @@ void Label::reflect(Reflector<Label>& r) {
         .field("shadow", &Label::shadow)
         .field("shadowColor", &Label::shadowColor)
         .field("shadowOffset", &Label::shadowOffset)
-        .field("raycastTarget", &Label::raycastTarget);
+        .field("raycastTarget", &Label::raycastTarget)
+        .field("shrinkToFit", &Label::shrinkToFit);
 }
 
 void Label::onCreate() {
@@ -79,8 +80,10 @@ void Label::rasterise(int px, int wrapWidth) {
 void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale) {
     int px = pixelsFor(fontSize, pixelScale);
     int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rect.w))) : 0;
+    if (shrinkToFit) px = fittedSize(px, wrapWidth, rect);
     rasterise(px, wrapWidth);
-    const Raster& r = *m_raster;
+    Raster& r = *m_raster;
+    r.drawn = PixelRect{};
     if (!r.texture || r.width <= 0) return;
     float w = static_cast<float>(r.width), h = static_cast<float>(r.height);
     int col = alignColumn(alignment), row = alignRow(alignment);
@@ -99,6 +102,28 @@ void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, flo
     }
     q.color = color;
     out.quads.push_back(q);
+    r.drawn = q.rect;
+}
+
+int Label::fittedSize(int px, int wrapWidth, const PixelRect& rect) {
+    Raster& r = *m_raster;
+    const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
+    if (r.fitText == text && r.fitAsked == px && r.fitW == w && r.fitH == h && r.fitPx > 0) return r.fitPx;
+    // A few rasterisations once per change of text or rectangle, then the cache holds the fit.
+    int fit = px;
+    rasterise(fit, wrapWidth);
+    for (int i = 0; i < 8 && fit > 6 && (r.width > w || r.height > h); ++i) {
+        float k = std::min(static_cast<float>(w) / static_cast<float>(std::max(1, r.width)),
+                           static_cast<float>(h) / static_cast<float>(std::max(1, r.height)));
+        fit = std::max(6, std::min(fit - 1, static_cast<int>(std::floor(static_cast<float>(fit) * k))));
+        rasterise(fit, wrapWidth);
+    }
+    r.fitText = text;
+    r.fitAsked = px;
+    r.fitW = w;
+    r.fitH = h;
+    r.fitPx = fit;
+    return fit;
 }
 
 }  // namespace eng

@@ -25,6 +25,9 @@ public:
     Vec4 shadowColor{0.f, 0.f, 0.f, 0.5f};
     Vec2 shadowOffset{2.f, -2.f};  // UI units, y up
     bool raycastTarget = false;    // captions let hits through to the button under them
+    // Drawn smaller when the text would not fit its rectangle (a caption on a small screen);
+    // never larger than fontSize.
+    bool shrinkToFit = false;
 
     void onCreate() override;
     void onDestroy() override;
@@ -39,6 +42,8 @@ public:
     Vec2 textureSize() const { return Vec2(static_cast<float>(m_raster->width), static_cast<float>(m_raster->height)); }
     // The text's pixel size for the object's current world scale.
     int pixelSize() const;
+    // Where the text was drawn last (window pixels; empty before the first draw or for no text).
+    PixelRect drawnTextRect() const { return m_raster->drawn; }
 
     // Appends the label's quads for its window rectangle (re-rasterising first if needed);
     // pixelScale: window pixels per UI unit at this object.
@@ -63,7 +68,12 @@ private:
         bool bold = false;
         int column = 0;
         int wrapWidth = 0;
+        PixelRect drawn{};
+        // The last fit: for this text, asked size and rectangle, the size that fits.
+        std::string fitText;
+        int fitAsked = 0, fitW = 0, fitH = 0, fitPx = 0;
     };
+    int fittedSize(int px, int wrapWidth, const PixelRect& rect);
     void rasterise(int px, int wrapWidth);
     RuntimeState<Raster> m_raster;
 };

@@ -114,6 +114,8 @@ UiParts partsOf(const SceneObject& o) {
 void UiSystem::walk(SceneObject& o, UiRect* parent, const Mat4& parentWorld, const DrawQuad& inherited, DrawList* out) {
     if (!o.activeInHierarchy() || o.isDestroyed()) return;
     UiParts parts = partsOf(o);
+    // Gameplay controls step aside while the game stands still: the pause menu has the screen.
+    if (parts.button && parts.button->pausable && parts.button->isActiveAndEnabled() && timeScale() == 0.f) return;
     UiRect* rect = parts.rect;
     if (rect) rect->syncFrom(parent);
     const Mat4 world = parentWorld * o.localMatrix();
@@ -197,15 +199,21 @@ void UiSystem::relayoutIfDirty() {
 void UiSystem::pointerDown(int id, Vec2 p) {
     // A second down without an up (a lost release) starts over.
     std::erase_if(m_pointers, [id](const Pointer& s) { return s.id == id; });
+    if (m_sceneAge < kSceneStartGuardSeconds) return;  // its release finds no press either
     relayoutIfDirty();
     Pointer s;
     s.id = id;
     s.start = p;
     SceneObject* hit = hitTest(p);
-    if (Button* b = inParents<Button>(hit); b && b->interactable) {
+    if (Button* b = inParents<Button>(hit); b && b->usable()) {
         s.button = Ref<Button>(b);
         s.over = true;
-        if (b->held) addUnique(m_heldTapped, b);
+        if (b->held) {
+            addUnique(m_heldTapped, b);
+        } else if (b->actOnPress) {
+            s.acted = true;
+            clickedByPlayer(*b);
+        }
     }
     if (ScrollView* v = inParents<ScrollView>(hit)) s.scroll = Ref<ScrollView>(v);
     if (Slider* sl = inParents<Slider>(hit); sl && sl->interactable) {
@@ -250,11 +258,17 @@ void UiSystem::pointerUp(int id, Vec2 p) {
         return;
     }
     Button* b = done.button.get();
-    if (!b || done.cancelled || b->held) return;
+    if (!b || done.cancelled || done.acted || b->held) return;
     relayoutIfDirty();
-    if (inParents<Button>(hitTest(p)) != b || !b->interactable) return;
-    b->click();
+    if (inParents<Button>(hitTest(p)) != b || !b->usable()) return;
+    clickedByPlayer(*b);
+}
+
+void UiSystem::clickedByPlayer(Button& b) {
+    Ref<Button> keep(&b);
+    b.click();
     m_dirty = true;
+    if (m_clickListener && keep) m_clickListener(b);
 }
 
 void UiSystem::beginFrame() {
@@ -276,13 +290,12 @@ void UiSystem::beginFrame() {
     std::vector<Ref<Button>> pressedNow;
     for (auto& ref : keyed) {
         Button* b = ref.get();
-        if (!b || !b->isActiveAndEnabled() || !b->interactable) continue;
+        if (!b || !b->isActiveAndEnabled() || !b->usable()) continue;
         Key k = b->shortcut();
         if (b->held) {
             if (input.keyHeld(k) || input.keyDown(k)) addUnique(holding, b);
         } else if (input.keyDown(k)) {
-            b->click();
-            m_dirty = true;
+            clickedByPlayer(*b);
         }
         if (input.keyHeld(k)) addUnique(pressedNow, b);
     }
@@ -303,7 +316,7 @@ void UiSystem::beginFrame() {
         if (Button* b = ref.get()) addUnique(holding, b);
     for (auto& ref : holding) {
         Button* b = ref.get();
-        if (!b || !b->isActiveAndEnabled() || !b->interactable) continue;
+        if (!b || !b->isActiveAndEnabled() || !b->usable()) continue;
         b->click();
         m_dirty = true;
     }
@@ -319,6 +332,7 @@ void UiSystem::beginFrame() {
 
     // Scroll views spring and glide on real time, so a paused game still scrolls.
     float dt = engine().time().unscaledDeltaTime;
+    m_sceneAge += dt;
     for (ScrollView* v : activeScene().findAll<ScrollView>()) v->advance(dt);
 }
 
@@ -336,7 +350,28 @@ bool UiSystem::pressButton(const std::string& objectName) {
     return true;
 }
 
-void UiSystem::sceneUnloading(Scene&) {
+void UiSystem::applicationFocusLost() {
+    m_pointers.clear();
+    layout();
+    std::vector<Ref<Button>> marked;
+    for (Button* b : activeScene().findAll<Button>())
+        if (b->clickOnFocusLoss) marked.emplace_back(b);
+    for (auto& ref : marked) {
+        Button* b = ref.get();
+        if (!b || !b->isActiveAndEnabled() || !b->object().activeInHierarchy() || !b->usable()) continue;
+        b->click();
+        m_dirty = true;
+    }
+}
+
+// Only a scene that replaces one with controls is guarded: the first scene has no tap to carry over.
+void UiSystem::sceneStarted(Scene&) {
+    if (m_replacedControls) m_sceneAge = 0.f;
+    m_replacedControls = false;
+}
+
+void UiSystem::sceneUnloading(Scene& old) {
+    m_replacedControls = !old.findAll<Button>().empty();
     m_pointers.clear();
     m_hits.clear();
     m_keyed.clear();

@@ -4,6 +4,7 @@
 // earlier siblings before later ones, so later is in front, and hit tests go front to back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,16 +25,28 @@ public:
     static constexpr int kScriptedPointer = 1000;
     // A press that moves further than this along a scroll view's axes drags it and is no click.
     static constexpr float kDragThresholdPx = 10.f;
+    // Presses that go down this soon after a scene starts (real seconds) are ignored, so the second
+    // tap of a double tap that changed the scene never reaches the new scene's controls.
+    static constexpr float kSceneStartGuardSeconds = 0.3f;
 
     void beginFrame() override;
     void render() override;
     void sceneUnloading(Scene&) override;
+    void sceneStarted(Scene&) override;
     int order() const override { return 50; }  // before the renderer (100) draws the list
 
     // Queues a pointer down and up at the centre of the named active button, for the next
     // frame's input: the click goes through hit testing as a finger's would. False when there
     // is no active, enabled button of that name.
     bool pressButton(const std::string& objectName);
+
+    // The application lost focus (a call, the home button): every press in progress is dropped and
+    // each active, usable button marked clickOnFocusLoss is clicked now. Called between frames.
+    void applicationFocusLost();
+
+    // Told of every click a player makes (pointer or key; not held buttons, focus loss or
+    // scripted clicks of other code): the game's tap sound. One listener; empty clears it.
+    void setClickListener(std::function<void(const Button&)> listener) { m_clickListener = std::move(listener); }
 
     // Lays out every canvas now and rebuilds the hit list (done at frame start and before drawing).
     void layout();
@@ -56,6 +69,7 @@ private:
         bool dragging = false;
         bool cancelled = false;  // became a drag: no click, no hold
         bool over = false;       // still over its button
+        bool acted = false;      // an actOnPress button already acted on the down: no click on release
     };
     struct ContentClip {
         const SceneObject* content;
@@ -69,6 +83,7 @@ private:
     void pointerUp(int id, Vec2 p);
     Pointer* pointer(int id);
     void relayoutIfDirty();
+    void clickedByPlayer(Button& b);
 
     std::vector<Hit> m_hits;  // back to front
     std::vector<Ref<Button>> m_keyed;
@@ -77,6 +92,9 @@ private:
     std::vector<Ref<Button>> m_pressed;     // shown pressed since the last input pass
     std::vector<Ref<Button>> m_heldTapped;  // held buttons pressed during this frame's events
     bool m_dirty = false;                   // a click ran: the UI may have changed
+    float m_sceneAge = 1e9f;                // real seconds since the scene started (none: no guard)
+    std::function<void(const Button&)> m_clickListener;
+    bool m_replacedControls = false;        // the scene being swapped in replaces one with buttons
 };
 
 }  // namespace eng

@@ -141,9 +141,49 @@ TEST_F(SilentAudio, TemplateCopiesGetChannelsOfTheirOwnAndFreedChannelsAreReused
     engine().step(0.02f);
     EXPECT_EQ(audio().channelsInUse(), 2);
     EXPECT_TRUE(first->isPlaying());
+    // The freed channel still rings out its shot, so a new source takes another; once it is quiet
+    // the next source reuses it.
+    EXPECT_TRUE(audio().isPlaying(1));
     AudioSource* fourth = instantiate(*tpl).getComponent<AudioSource>();
-    EXPECT_EQ(fourth->channel(), 1);
-    EXPECT_GE(audio().channelCount(), 3);
+    EXPECT_EQ(fourth->channel(), 3);
+    engine().runFrames(30, 0.02f);
+    AudioSource* fifth = instantiate(*tpl).getComponent<AudioSource>();
+    EXPECT_EQ(fifth->channel(), 1);
+    EXPECT_GE(audio().channelCount(), 4);
+}
+
+TEST_F(SilentAudio, AOneShotRingsOutWhenItsSourceGoesALoopStops) {
+    AudioSource& tap = source("sounds/tone1s.wav");
+    AudioSource& hum = source("sounds/tone1s.wav");
+    hum.setLoop(true);
+    tap.play();
+    hum.play();
+    const int tapChannel = tap.channel(), humChannel = hum.channel();
+    destroy(tap.object());
+    destroy(hum.object());
+    engine().step(0.02f);
+    EXPECT_TRUE(audio().isPlaying(tapChannel));
+    EXPECT_FALSE(audio().isPlaying(humChannel));
+}
+
+TEST_F(SilentAudio, BusVolumesAndTheMusicDuckScaleWhatPlays) {
+    AudioSource& shot = source("sounds/tone1s.wav");
+    AudioSource& music = source("sounds/tone1s.wav");
+    music.bus = AudioBus::Music;
+    shot.setVolume(0.8f);
+    music.setVolume(0.5f);
+    audio().setBusVolume(AudioBus::Effects, 0.5f);
+    audio().setBusVolume(AudioBus::Music, 0.6f);
+    audio().setMusicDuck(0.5f);
+    shot.play();
+    music.play();
+    ASSERT_EQ(audio().playLog().size(), 2u);
+    EXPECT_FLOAT_EQ(audio().playLog()[0].volume, 0.4f);   // 0.8 × 0.5
+    EXPECT_FLOAT_EQ(audio().playLog()[1].volume, 0.15f);  // 0.5 × 0.6 × 0.5
+    EXPECT_FLOAT_EQ(audio().channelVolume(shot.channel()), 0.4f);
+    audio().setBusVolume(AudioBus::Music, 1.f);  // acts on what already plays
+    audio().setMusicDuck(1.f);
+    EXPECT_FLOAT_EQ(audio().channelVolume(music.channel()), 0.5f);
 }
 
 TEST_F(SilentAudio, BadClipsPlayNothingAndNameTheFileOnce) {
@@ -168,6 +208,7 @@ TEST_F(SilentAudio, BadClipsPlayNothingAndNameTheFileOnce) {
     EXPECT_NE(AudioClip::load("sounds/./tone1s.wav"), nullptr);
 }
 
+// Effects are short; the music loops ("Music..." files) are whole phrases but stay small.
 TEST(ShippedSounds, AreShortMonoClipsAndHoldTheEnemyShots) {
     resetAll();
     int count = 0;
@@ -179,7 +220,8 @@ TEST(ShippedSounds, AreShortMonoClipsAndHoldTheEnemyShots) {
         ASSERT_NE(clip, nullptr) << error;
         EXPECT_EQ(clip->channels(), 1) << rel;
         EXPECT_GT(clip->seconds(), 0.05f) << rel;
-        EXPECT_LT(clip->seconds(), 2.f) << rel;
+        const bool music = entry.path().filename().string().rfind("Music", 0) == 0;
+        EXPECT_LT(clip->seconds(), music ? 30.f : 2.f) << rel;
         ++count;
     }
     EXPECT_GE(count, 2);

@@ -177,4 +177,65 @@ TEST_F(Clicks, PressButtonClicksANamedButtonThroughHitTesting) {
     EXPECT_EQ(probe->calls.size(), 1u);
 }
 
+TEST_F(Clicks, APressButtonActsOnTheDownAndOnlyOnce) {
+    Button& jump = button("Jump", {0, 0}, {150, 150});
+    jump.actOnPress = true;
+    down(1, centreOf(jump.object()));
+    frame();
+    EXPECT_EQ(probe->calls, (Strings{"Jump"}));
+    EXPECT_TRUE(jump.isPressed());
+    up(1, centreOf(jump.object()));
+    frame();
+    tap(2, centreOf(jump.object()));  // a tap inside one frame acts once too
+    frame();
+    EXPECT_EQ(probe->calls, (Strings{"Jump", "Jump"}));
+}
+
+TEST_F(Clicks, PausableControlsStandStillAtTimeScaleZero) {
+    Button& flip = button("Flip", {-300, 0}, {150, 150});
+    flip.pausable = true;
+    flip.actOnPress = true;
+    flip.setKey("g");
+    Button& jetpack = button("Jetpack", {0, 0}, {150, 150});
+    jetpack.pausable = true;
+    jetpack.held = true;
+    Button& resume = button("Resume", {300, 0}, {150, 150});
+
+    setTimeScale(0.f);
+    tap(1, centreOf(flip.object()));
+    down(2, centreOf(jetpack.object()));
+    engine().input().pushKey(Key::G, true);
+    tap(3, centreOf(resume.object()));
+    frame();
+    // Out of sight while the game stands still: only the resume button is drawn.
+    EXPECT_EQ(overlayList().quads.size(), 1u);
+    EXPECT_EQ(overlayList().quads[0].color, resume.object().getComponent<Image>()->color);
+    frame();
+    EXPECT_EQ(probe->calls, (Strings{"Resume"}));
+
+    // A finger already on the jetpack when play goes on does not start it; a new press does.
+    setTimeScale(1.f);
+    frame();
+    up(2, centreOf(jetpack.object()));
+    down(2, centreOf(jetpack.object()));
+    frame();
+    EXPECT_EQ(probe->calls, (Strings{"Resume", "Jetpack"}));
+}
+
+TEST_F(Clicks, LosingFocusClicksTheMarkedButtonsThatAreShownAndDropsEveryPress) {
+    Button& pause = button("Pause", {0, 0}, {100, 100});
+    pause.clickOnFocusLoss = true;
+    Button& hidden = button("Hidden", {300, 0}, {100, 100});
+    hidden.clickOnFocusLoss = true;
+    hidden.object().setActive(false);
+    Button& other = button("Other", {-300, 0}, {100, 100});
+    down(1, centreOf(other.object()));
+    frame();
+    ui().applicationFocusLost();
+    EXPECT_EQ(probe->calls, (Strings{"Pause"}));
+    up(1, centreOf(other.object()));  // the press in progress went with the focus
+    frame();
+    EXPECT_EQ(probe->calls, (Strings{"Pause"}));
+}
+
 }  // namespace
