@@ -83,6 +83,7 @@ public:
 
 private:
     void OnHitGoomba();
+    void OnHitSpike();  // the avatar's OnHitSpike: lost, "Spikes!"
     void endLevel(bool offerRevive);
     void followAvatar();
     bool avatarLeftTheWorld() const;
