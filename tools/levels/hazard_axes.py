@@ -22,16 +22,18 @@ def axe_alley(levels):
     for i, dx in enumerate((6, 19, 32)):
         hazards.append(axe(f"Axe {i + 1}", [a0 + dx, pivot_y, 0], AXE_LENGTH, mirrored=i % 2 == 1))
     beam = axe_beam("Axe Beam", a0 + 2, a0 + 36, pivot_y)
-    checkpoint_a = checkpoint("Checkpoint", t.at(-3))
     t.slope(10, 1.0)
+    # The flags stand near the top of the slopes after the axes and after the first chute, so a ball restarted
+    # there at rest rolls on down to the next hazard.
+    checkpoint_a = checkpoint("Checkpoint", t.at(-7))
     # The first chute: a boulder every 2.5 s.
     t.flat(16)
     # Timed so that a ball rolling straight on from the axes meets a boulder: jump it.
     chutes = [boulder_chute("Chute", t.x - 8, t.y, interval=2.5, first_delay=2.14)]
     for i in range(3):
         coins.append(coin(f"Coin {i + 5}", t.at(-8 + (i - 1) * 1.2, 2.2 + (1 - abs(i - 1)) * 0.5)))
-    checkpoint_b = checkpoint("Checkpoint 2", t.at(-2))
     t.slope(8, 0.8)
+    checkpoint_b = checkpoint("Checkpoint 2", t.at(-5.5))
     # Two chutes close together, in step: the boulders cross side by side, and a ball that has jumped the
     # first pair reaches the second chute between boulders.
     t.flat(20)
