@@ -317,10 +317,98 @@ def main():
         "MusicLevelsB": music_levels_b(rng),
         "MusicLevelsC": music_levels_c(rng),
     }
+    sounds.update(combat_sounds(random.Random(20261225)))
+    sounds.update(hazard_sounds())
     for name, samples in sounds.items():
         path = root / (name + ".wav")
         write_wav(path, samples)
         print(f"{path}: {len(samples) / RATE:.3f} s")
+
+
+def hazard_sounds():
+    """The hazards' hits: a metallic clang for an axe or a spinning blade, a heavy thud for a boulder, a
+    snarl for a roaming enemy that catches the avatar. A generator of their own keeps the other sounds'
+    bytes as they were."""
+    rng = random.Random(5101)
+
+    def clang():
+        length = 0.5
+        out = []
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            ring = sum(math.sin(2 * math.pi * f * t) * math.exp(-k * t) for f, k in ((523.0, 7.0), (1307.0, 10.0), (2093.0, 14.0)))
+            hit = rng.uniform(-1.0, 1.0) * math.exp(-40.0 * t)
+            out.append((0.3 * ring + 0.5 * hit) * envelope(t, length, attack=0.001, release=0.1))
+        return out
+
+    def thud():
+        length = 0.45
+        out = []
+        phase = 0.0
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            f = 90.0 * (35.0 / 90.0) ** (t / length)
+            phase += 2 * math.pi * f / RATE
+            rumble = rng.uniform(-1.0, 1.0) * math.exp(-9.0 * t)
+            out.append((0.8 * math.sin(phase) * math.exp(-5.0 * t) + 0.35 * rumble) * envelope(t, length, attack=0.002))
+        return out
+
+    def snarl():
+        length = 0.4
+        out = []
+        phase = 0.0
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            f = 180.0 - 90.0 * t / length
+            phase += 2 * math.pi * f / RATE
+            growl = saw(phase) * (0.6 + 0.4 * math.sin(2 * math.pi * 31.0 * t))
+            out.append((0.5 * growl + 0.2 * rng.uniform(-1.0, 1.0)) * envelope(t, length, attack=0.01, release=0.12))
+        return out
+
+    return {"AxeHit": clang(), "BoulderHit": thud(), "ChaserHit": snarl()}
+
+
+def combat_sounds(rng):
+    """Shots, hits and deaths of the combat levels, played by name through the level's audio manager."""
+
+    def noise_burst(length, decay, tone_hz=0.0, tone_gain=0.0, tone_to=None, gain=0.6):
+        out = []
+        phase = 0.0
+        smooth = 0.0
+        for i in range(int(length * RATE)):
+            t = i / RATE
+            smooth += 0.35 * (rng.uniform(-1.0, 1.0) - smooth)
+            f = tone_hz if tone_to is None else tone_hz * (tone_to / tone_hz) ** (t / length)
+            phase += 2 * math.pi * f / RATE
+            v = smooth * 1.4 + tone_gain * math.sin(phase)
+            out.append(gain * v * math.exp(-decay * t) * envelope(t, length, attack=0.002))
+        return out
+
+    def beam_on():
+        # A bright rising zap into a short buzzing hold.
+        up = sweep(0.12, 300.0, 1500.0, saw, gain=0.35)
+        hold = sweep(0.25, 1500.0, 1400.0, lambda p: 0.6 * saw(p) + 0.4 * square(p * 0.5), vibrato_hz=45.0,
+                     vibrato_depth=0.03, gain=0.3)
+        return up + hold
+
+    def enemy_death():
+        # A crunchy burst under a falling tone, then a little sparkle.
+        boom = noise_burst(0.55, 6.0, tone_hz=220.0, tone_gain=0.8, tone_to=50.0, gain=0.6)
+        return boom + notes([(1568.0, 0.05), (2093.0, 0.08)], square, gain=0.15)
+
+    def player_death():
+        return sweep(0.7, 660.0, 90.0, lambda p: 0.6 * square(p) + 0.4 * math.sin(p), vibrato_hz=9.0,
+                     vibrato_depth=0.06, gain=0.45)
+
+    return {
+        "TurretShot": sweep(0.16, 900.0, 180.0, lambda p: 0.5 * square(p) + 0.5 * saw(p), gain=0.35),
+        "BeamOn": beam_on(),
+        "Impact": noise_burst(0.18, 22.0, tone_hz=160.0, tone_gain=0.5, gain=0.5),
+        "PlayerHit": noise_burst(0.25, 12.0, tone_hz=300.0, tone_gain=0.9, tone_to=120.0, gain=0.55),
+        "EnemyHit": sweep(0.1, 1200.0, 700.0, square, gain=0.3),
+        "EnemyDeath": enemy_death(),
+        "PlayerDeath": player_death(),
+    }
 
 
 if __name__ == "__main__":

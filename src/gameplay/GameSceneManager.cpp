@@ -48,16 +48,9 @@ void GameSceneManager::onFirstFrame() {
     setTimeScale(1.f);
     gameOverText->setEnabled(false);
     // The listeners hold a handle, so an event raised after this manager went does nothing here.
-    Ref<GameSceneManager> self(this);
-    orb->OnCollect += [self] {
-        if (self) self->OnCollectBall();
-    };
-    player->OnHitGoomba += [self] {
-        if (self) self->OnHitGoomba();
-    };
-    player->OnHitSpike += [self] {
-        if (self) self->OnGameOver();
-    };
+    orb->OnCollect += bindMethod(*this, &GameSceneManager::OnCollectBall);
+    player->OnHitGoomba += bindMethod(*this, &GameSceneManager::OnHitGoomba);
+    player->OnHitSpike += bindMethod(*this, &GameSceneManager::OnGameOver);
     m_totalBalls = static_cast<int>(ballContainer->getComponentsInChildren<BallController>(false).size());
     menu = componentWithTag<MenuUSS>("MainMenu");
     player = componentWithTag<PlayerController>("Player");

@@ -46,6 +46,8 @@ void PlayerController::onFirstFrame() {
 
 void PlayerController::ProcessInputJumpOnce() {
     if (!canJump) return;
+    // A tap in the level's very first frame comes before the first-frame lookup.
+    if (!rigbod) rigbod = componentWithTag<RigidBody>("Player");
     canJump = false;
     rigbod->addForce(kWorldUp * jumpForce);
     Feedback::raise(Cue::Jump, object().position());
@@ -63,7 +65,10 @@ void PlayerController::ProcessInputJetPack() {
     Feedback::raise(Cue::Jetpack, object().position());
 }
 
-void PlayerController::ProcessInputJump4ever() { rigbod->addForce(kWorldUp * jumpForce); }
+void PlayerController::ProcessInputJump4ever() {
+    if (!rigbod) rigbod = componentWithTag<RigidBody>("Player");
+    rigbod->addForce(kWorldUp * jumpForce);
+}
 
 void PlayerController::onTriggerEnter(const Contact& contact) {
     SceneObject& other = *contact.object;

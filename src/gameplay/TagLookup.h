@@ -1,25 +1,12 @@
-// The game's one way of finding a peer by tag: the component on the first active object with the tag.
+// The game's way of finding a peer by tag lives in the engine (engine/core/Engine.h); kept so the
+// game folders' includes and unqualified calls stay as they are.
 #pragma once
 
-#include <string_view>
-
 #include "engine/core/Engine.h"
-#include "engine/core/Handle.h"
-#include "engine/core/SceneObject.h"
 
 namespace game {
 
-// Empty when no object carries the tag or it lacks the component: the holder of the handle fails
-// clearly (DeadHandleError) at its first use, as every first-frame lookup of the game may.
-template <class T>
-eng::Ref<T> componentWithTag(std::string_view tag) {
-    eng::SceneObject* o = eng::findWithTag(tag);
-    return eng::Ref<T>(o ? o->getComponent<T>() : nullptr);
-}
-
-inline eng::Ref<eng::SceneObject> objectWithTag(std::string_view tag) {
-    eng::SceneObject* o = eng::findWithTag(tag);
-    return o ? o->ref() : eng::Ref<eng::SceneObject>();
-}
+using eng::componentWithTag;
+using eng::objectWithTag;
 
 }  // namespace game

@@ -1,6 +1,7 @@
 """Sound, music and effects of every scene: the audio object (the audio manager's table, the music
 track, the feedback component) and the effect templates it spawns."""
 from levels.kit import *  # noqa: F401,F403
+from levels.combat import COMBAT_SOUNDS
 
 # (name, clip, volume, pitch): the audio manager's table. The combo's coins are one chirp at four
 # pitches, a step up for each worth (1, 2, 3, 5).
@@ -24,6 +25,8 @@ SOUNDS = [
     ("LaserShotEnemy", "LaserShotEnemy", 0.6, 1.0),
     ("LaserShotEnemy2", "LaserShotEnemy2", 0.6, 1.0),
 ]
+# Combat's shots, hits and deaths (tools/levels/combat.py), each clip under its own name.
+SOUNDS += [(n, n, 0.7, 1.0) for n in COMBAT_SOUNDS if n not in {row[0] for row in SOUNDS}]
 
 MENU_TRACK = "MusicMenu"
 SELECT_TRACK = "MusicSelect"

@@ -89,6 +89,12 @@ def level_canvas(scene_name, levels):
               bold=True, enabled=False),
         label("Level Name", rect((0.5, 1), (0.5, 1), (0, -24), (500, 40)), scene_name.replace("Level", "Level "), 24,
               color=[1, 1, 1, 0.8]),
+        # The avatar's health (HealthUi moves the fill).
+        obj("Health Bar", comps=[rect((0, 1), (0, 1), (30, -148), (260, 22), pivot=(0, 1)),
+                                 {"type": "Image", "color": [0, 0, 0, 0.45], "cornerRadius": 11},
+                                 {"type": "Slider", "value": 1, "fillRect": ref("Canvas/Health Bar/Fill")}],
+            children=[obj("Fill", comps=[rect((0, 0), (1, 1), (0, 0), (-4, -4)),
+                                         {"type": "Image", "color": [0.35, 0.95, 0.45, 1], "cornerRadius": 9}])]),
         label("Game Over Text", rect((0.5, 0.5), (0.5, 0.5), (0, 250), (900, 110)), "", 44, bold=True,
               color=[1, 0.95, 0.4, 1], enabled=False),
     ]

@@ -265,6 +265,12 @@ def avatar(start):
         mesh("Sphere", AVATAR),
         {"type": "PlayerController", "jumpForce": 12000, "score": 1},
         {"type": "PlayerPos"},
+        # Combat: the avatar can be hurt; its bar is on the HUD, and dying by fire ends the level like a spike.
+        {"type": "MessageHandler", "messages": ["DAMAGED", "HEALTHCHANGED", "DIED"]},
+        {"type": "Health", "maxHealth": 100},
+        {"type": "HealthUi", "slider": ref("Canvas/Health Bar", "Slider")},
+        {"type": "AvatarDeath", "deathSound": "PlayerDeath"},
+        {"type": "HitFeedback", "hitEffect": {"template": "combat/HitPuff"}, "hitSound": "PlayerHit"},
     ], children=[
         obj("Collector", [0, 0, 0], tag="Respawn", comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.6}]),
         obj("Stripe", [0, 0, 0], None, [1.02, 0.2, 1.02], comps=[mesh("Sphere", WHITE)]),

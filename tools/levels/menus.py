@@ -56,16 +56,24 @@ def main_menu():
     ]}
 
 
-LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet"}
+LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet",
+               "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball", "Crossfire": "Under fire",
+               "SpikeLanes": "Spike lanes", "AxeAlley": "Axes and boulders", "Roamers": "Wanderers and chasers"}
 
 
 def level_select(level_names):
     mm = "Menu Manager"
     buttons = []
     n = len(level_names)
+    per_row = 3  # rows of three fit the screen; more levels take more rows, each a little lower
+    rows = (n + per_row - 1) // per_row
+    height, pitch = (170, 190) if rows <= 2 else (130, 155)
     for i, name in enumerate(level_names):
-        x = (i - (n - 1) / 2) * 340
-        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, 40), (310, 170)), f"Level {i + 1}",
+        row, col = divmod(i, per_row)
+        in_row = min(per_row, n - row * per_row)
+        x = (col - (in_row - 1) / 2) * 340
+        y = (40 if rows <= 2 else 10) + ((rows - 1) / 2 - row) * pitch
+        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, y), (310, height)), f"Level {i + 1}",
                    [bind(mm, "MainMenuManager", "LoadLevelByName", name)], BUTTON_GREEN if i == 0 else BUTTON, size=44)
         b["children"][0]["components"][0] = rect((0, 0.4), (1, 1), (0, 0), (0, 0))
         b["children"].append(obj("Blurb", comps=[rect((0, 0.08), (1, 0.42), (0, 0), (0, 0)),

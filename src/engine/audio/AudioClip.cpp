@@ -9,6 +9,7 @@
 
 #include "engine/core/Type.h"
 #include "engine/data/AssetLibrary.h"
+#include "engine/data/AssetPath.h"
 
 namespace eng {
 
@@ -39,42 +40,19 @@ StaticResetRegistrar s_reset([] {
     cache().clear();
 });
 
-bool isInside(const fs::path& path, const fs::path& root) {
-    auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return r == root.end() || (std::next(r) == root.end() && r->empty());
-}
-
-// The file for `rel`, or empty with `error` set when it would leave the assets root (by "..", an
-// absolute path, or a link pointing out).
-fs::path resolve(const std::string& rel, std::string& error) {
-    const fs::path given(rel);
-    if (rel.empty() || rel.find('\0') != std::string::npos || given.has_root_name() || given.has_root_directory()) {
-        error = "not a path inside assets/";
-        return {};
-    }
-    const fs::path normal = given.lexically_normal();
-    if (normal.empty() || *normal.begin() == "..") {
-        error = "not a path inside assets/";
-        return {};
-    }
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::path(rootSetting()), ec);
-    const fs::path full = fs::weakly_canonical(root / normal, ec);
-    if (ec || !isInside(full, root)) {
-        error = "not a path inside assets/";
-        return {};
-    }
-    return full;
-}
-
 CacheEntry decode(const std::string& rel) {
     CacheEntry entry;
-    const fs::path file = resolve(rel, entry.error);
-    if (file.empty()) return entry;
+    // The message names the file already: keep only what is wrong with it.
+    std::string plain, problem;
+    if (!checkAssetPath(rootSetting(), rel, plain, problem)) {
+        entry.error = problem.starts_with("no such file") ? "no such sound file" : "not a path inside assets/ (" + problem + ")";
+        return entry;
+    }
+    const fs::path file = fs::path(rootSetting()) / plain;
     std::error_code ec;
     const std::uintmax_t bytes = fs::file_size(file, ec);
-    if (ec || !fs::is_regular_file(file, ec)) {
-        entry.error = "no such sound file";
+    if (ec) {
+        entry.error = "cannot read the sound file (" + ec.message() + ")";
         return entry;
     }
     if (bytes > kMaxFileBytes) {

@@ -19,14 +19,10 @@ void AudioSource::reflect(Reflector<AudioSource>& r) {
         .op("Stop", &AudioSource::stop);
 }
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), volume(other.volume), pitch(other.pitch), loop(other.loop),
-      playOnAwake(other.playOnAwake), bus(other.bus) {}
-
 AudioSystem* AudioSource::audio() const { return engine().system<AudioSystem>(); }
 
 void AudioSource::onCreate() {
-    if (m_channel < 0) m_channel = engine().getOrAddSystem<AudioSystem>().acquireChannel();
+    if (m_state->channel < 0) m_state->channel = engine().getOrAddSystem<AudioSystem>().acquireChannel();
 }
 
 void AudioSource::onEnable() { engine().getOrAddSystem<AudioSystem>().wake(*this); }
@@ -39,24 +35,24 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::onDestroy() {
-    if (AudioSystem* a = audio(); a && m_channel >= 0) a->releaseChannel(m_channel);
-    m_channel = -1;
+    if (AudioSystem* a = audio(); a && m_state->channel >= 0) a->releaseChannel(m_state->channel);
+    m_state->channel = -1;
 }
 
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;
     AudioSystem& a = engine().getOrAddSystem<AudioSystem>();
-    if (m_channel < 0) m_channel = a.acquireChannel();
-    a.play(m_channel, clip, volume, pitch, loop, bus);
+    if (m_state->channel < 0) m_state->channel = a.acquireChannel();
+    a.play(m_state->channel, clip, volume, pitch, loop, bus);
 }
 
 void AudioSource::stop() {
-    if (AudioSystem* a = audio(); a && m_channel >= 0) a->stop(m_channel);
+    if (AudioSystem* a = audio(); a && m_state->channel >= 0) a->stop(m_state->channel);
 }
 
 bool AudioSource::isPlaying() const {
     AudioSystem* a = audio();
-    return a && m_channel >= 0 && a->isPlaying(m_channel);
+    return a && m_state->channel >= 0 && a->isPlaying(m_state->channel);
 }
 
 void AudioSource::setClip(ClipAsset c) {
@@ -66,7 +62,7 @@ void AudioSource::setClip(ClipAsset c) {
 
 void AudioSource::setVolume(float v) {
     volume = v;
-    if (AudioSystem* a = audio(); a && m_channel >= 0) a->setVolume(m_channel, v);
+    if (AudioSystem* a = audio(); a && m_state->channel >= 0) a->setVolume(m_state->channel, v);
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/core/Reflect.h"
 
 namespace eng {
@@ -20,7 +21,6 @@ public:
 
     AudioSource() = default;
     // A copy (templates) takes the settings; its channel comes when it joins a scene.
-    AudioSource(const AudioSource& other);
 
     void onCreate() override;
     void onEnable() override;
@@ -40,14 +40,17 @@ public:
     void setLoop(bool on) { loop = on; }
     void setPlayOnAwake(bool on) { playOnAwake = on; }
 
-    int channel() const { return m_channel; }  // -1 before it joined a scene
+    int channel() const { return m_state->channel; }  // -1 before it joined a scene
 
     static void reflect(Reflector<AudioSource>& r);
 
 private:
     AudioSystem* audio() const;  // none while the engine tears down
 
-    int m_channel = -1;
+    struct State {
+        int channel = -1;  // the mixer channel, -1 before it joined a scene
+    };
+    RuntimeState<State> m_state;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // The base of every behaviour: the engine calls the moments it overrides, in the documented frame order.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,5 +87,16 @@ private:
     bool m_inScene = false;     // belongs to a scene (not to a template)
     uint64_t m_serial = 0;      // creation order
 };
+
+// A listener that calls `fn` on `self` while `self` is present and does nothing once it is gone or
+// marked for destruction: for events whose source may outlive the subscriber.
+//   player->OnHitSpike += bindMethod(*this, &GameSceneManager::OnGameOver);
+template <class T>
+std::function<void()> bindMethod(T& self, void (T::*fn)()) {
+    Ref<Component> handle = self.ref();
+    return [handle, fn] {
+        if (Component* c = handle.get()) (static_cast<T*>(c)->*fn)();
+    };
+}
 
 }  // namespace eng

@@ -130,7 +130,8 @@ private:
         double due = 0;
     };
 
-    void beginFrame(float scaledDelta, float unscaledDelta);
+    // The whole frame, steps 1 to 9 (docs/engine.md).
+    void runFrame(float scaledDelta, float unscaledDelta);
     void reportError(Component& c, std::string_view moment, std::exception_ptr error);
     void runFirstFrames();
     void runPhysicsSteps();
@@ -184,6 +185,17 @@ inline Scene& activeScene() { return Engine::current().scene(); }
 inline SceneObject* findWithTag(std::string_view tag) { return activeScene().findWithTag(tag); }
 inline SceneObject* findObject(std::string_view name) { return activeScene().find(name); }
 template <class T> T* findFirst() { return activeScene().template findFirst<T>(); }
+// The T on the first active object with the tag (creation order), or none when no object carries the
+// tag or it has no T: a holder that uses it unchecked fails clearly (DeadHandleError) at its first use.
+template <class T>
+Ref<T> componentWithTag(std::string_view tag) {
+    SceneObject* o = findWithTag(tag);
+    return Ref<T>(o ? o->getComponent<T>() : nullptr);
+}
+inline Ref<SceneObject> objectWithTag(std::string_view tag) {
+    SceneObject* o = findWithTag(tag);
+    return o ? o->ref() : Ref<SceneObject>();
+}
 inline void destroy(SceneObject& o, float delay = 0.f) { Engine::current().destroy(o, delay); }
 inline void destroy(Component& c, float delay = 0.f) { Engine::current().destroy(c, delay); }
 inline void logDebug(std::string line) { Engine::current().log().debug(std::move(line)); }
@@ -193,6 +205,15 @@ SceneObject& instantiate(const Template& tpl, Vec3 position, Quat rotation, Scen
 // Resets every class-wide state (static resets, world gravity) and makes a fresh engine with an
 // empty scene. Every test fixture calls it.
 Engine& resetAll();
+
+template <class Fn>
+void Engine::forEachSystem(Fn&& fn) {
+    // By index over a snapshot of the order: a hook may add a system (it joins from the next call).
+    std::vector<System*> order;
+    order.reserve(m_systems.size());
+    for (auto& s : m_systems) order.push_back(s.get());
+    for (System* s : order) fn(*s);
+}
 
 template <class Fn>
 bool Engine::guarded(Component& c, std::string_view moment, Fn&& fn) {

@@ -10,6 +10,11 @@ class Event {
 public:
     using Listener = std::function<void()>;
 
+    Event() = default;
+    // Listeners are run-time state: a copy (a template's component copied into the scene) starts with none.
+    Event(const Event&) {}
+    Event& operator=(const Event&) = delete;
+
     void subscribe(Listener l) { m_listeners.push_back(std::move(l)); }
     Event& operator+=(Listener l) {
         subscribe(std::move(l));

@@ -21,6 +21,8 @@ using RefRemap = std::unordered_map<const detail::Anchor*, std::shared_ptr<detai
 struct FieldInfo {
     std::string name;
     std::string expected;  // "a number", "a reference", ... for messages
+    // Run-time state shown in the state dump; scene data may not set it (read is empty).
+    bool dumpOnly = false;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<nlohmann::json(const Component&)> write;
     std::function<void(Component&, const RefRemap&)> remap;

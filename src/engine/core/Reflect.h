@@ -337,6 +337,15 @@ public:
         return *this;
     }
 
+    // A field of run-time state (a score, a counter): written to the state dump, refused in scene data.
+    template <class V>
+    Reflector& dumpOnly(const char* name, V T::*member) {
+        field(name, member);
+        m_type.fields.back().dumpOnly = true;
+        m_type.fields.back().read = nullptr;
+        return *this;
+    }
+
     Reflector& op(const char* name, void (T::*fn)()) {
         m_type.ops.push_back({name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/data/AssetPath.h"
 #include "engine/data/DataError.h"
 #include "engine/data/FileReader.h"
 #include "engine/data/JsonFile.h"
@@ -17,8 +18,6 @@ AssetLibrary::AssetLibrary(std::string root) {
     std::error_code ec;
     fs::path absolute = fs::absolute(root, ec);
     m_root = ec ? root : absolute.lexically_normal().string();
-    fs::path canonical = fs::weakly_canonical(m_root, ec);
-    m_canonicalRoot = ec ? m_root : canonical.string();
 }
 
 AssetLibrary::~AssetLibrary() = default;
@@ -97,9 +96,22 @@ bool AssetLibrary::checkPath(std::string_view relative, std::string& normalised,
         normalised = it->second;
         return true;
     }
+    std::string plain;
+    if (!checkAssetPath(m_root, relative, plain, problem)) return false;
+    m_checkedPaths.emplace(key, plain);
+    normalised = plain;
+    return true;
+}
+
+bool checkAssetPath(const std::string& root, std::string_view relative, std::string& plain, std::string& problem) {
+    const std::string key(relative);
     const std::string quoted = "\"" + key + "\"";
     if (relative.empty()) {
         problem = "expected a path below assets/, got \"\"";
+        return false;
+    }
+    if (key.find('\0') != std::string::npos) {
+        problem = "a path below assets/ cannot hold a NUL character";
         return false;
     }
     fs::path p(key);
@@ -112,25 +124,26 @@ bool AssetLibrary::checkPath(std::string_view relative, std::string& normalised,
             problem = quoted + " leaves assets/";
             return false;
         }
-    std::string plain = p.lexically_normal().generic_string();
+    std::string normal = p.lexically_normal().generic_string();
     // Links are followed before the check, so one pointing outside is refused like "..".
     std::error_code ec;
-    fs::path canonical = fs::weakly_canonical(fs::path(m_root) / plain, ec);
+    fs::path canonicalRoot = fs::weakly_canonical(root, ec);
+    if (ec) canonicalRoot = root;
+    fs::path canonical = fs::weakly_canonical(fs::path(root) / normal, ec);
     if (ec) {
-        problem = "cannot check " + displayName(plain) + ": " + ec.message();
+        problem = "cannot check " + AssetLibrary::displayName(normal) + ": " + ec.message();
         return false;
     }
-    fs::path inside = canonical.lexically_relative(m_canonicalRoot);
+    fs::path inside = canonical.lexically_relative(canonicalRoot);
     if (inside.empty() || *inside.begin() == ".." || inside == ".") {
         problem = quoted + " leaves assets/";
         return false;
     }
     if (!fs::is_regular_file(canonical, ec)) {
-        problem = "no such file: " + displayName(plain);
+        problem = "no such file: " + AssetLibrary::displayName(normal);
         return false;
     }
-    m_checkedPaths.emplace(key, plain);
-    normalised = plain;
+    plain = normal;
     return true;
 }
 

@@ -58,7 +58,6 @@ private:
     std::string problemWithTemplate(const std::string& name) const;
 
     std::string m_root;
-    std::string m_canonicalRoot;  // symlinks resolved, for the "stays inside" check
     std::unordered_map<std::string, TemplateRef> m_templates;
     std::vector<std::string> m_loading;  // templates being read, outermost first (cycle messages)
     mutable std::unordered_map<std::string, std::string> m_checkedPaths;  // relative -> normalised

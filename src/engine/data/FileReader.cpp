@@ -212,6 +212,8 @@ void FileReader::readField(Component& c, const std::string& key, const Json& val
     PathScope at(*this, pointerSegment(key));
     const FieldInfo* field = c.type().findField(key);
     if (!field) fail("unknown field " + inQuotes(key) + " on " + c.type().name);
+    if (field->dumpOnly || !field->read)
+        fail("field " + inQuotes(key) + " of " + c.type().name + " is run-time state (shown in the state dump, not set by scene data)");
     field->read(c, value, *this);
 }
 

@@ -27,10 +27,6 @@ void Effect::reflect(Reflector<Effect>& r) {
         .field("unscaledTime", &Effect::unscaledTime);
 }
 
-Effect::Effect(const Effect& other)
-    : Component(other), lifetime(other.lifetime), puffs(other.puffs), spread(other.spread), size(other.size),
-      color(other.color), kind(other.kind), unscaledTime(other.unscaledTime) {}
-
 void Effect::onFirstFrame() {
     spawnPuffs();
     show(0.f);
@@ -38,10 +34,10 @@ void Effect::onFirstFrame() {
 }
 
 void Effect::onFrame() {
-    m_age += unscaledTime ? engine().time().unscaledDeltaTime : deltaTime();
-    show(lifetime > 0.f ? std::clamp(m_age / lifetime, 0.f, 1.f) : 1.f);
+    m_state->age += unscaledTime ? engine().time().unscaledDeltaTime : deltaTime();
+    show(lifetime > 0.f ? std::clamp(m_state->age / lifetime, 0.f, 1.f) : 1.f);
     // Scaled delays stand still with the game, so a real-time effect ends itself.
-    if (unscaledTime && m_age >= lifetime && !object().isDestroyed()) engine().destroy(object());
+    if (unscaledTime && m_state->age >= lifetime && !object().isDestroyed()) engine().destroy(object());
 }
 
 void Effect::spawnPuffs() {
@@ -57,7 +53,7 @@ void Effect::spawnPuffs() {
         SceneObject& o = scene.createObject("Puff", &object());
         auto* mr = o.addComponent<MeshRenderer>();
         mr->mesh = PrimitiveMesh::Sphere;
-        m_puffs.push_back({o.ref(), Ref<MeshRenderer>(mr), Vec3(r * std::cos(phi), y, r * std::sin(phi))});
+        m_state->puffs.push_back({o.ref(), Ref<MeshRenderer>(mr), Vec3(r * std::cos(phi), y, r * std::sin(phi))});
     }
 }
 
@@ -76,7 +72,7 @@ void Effect::show(float t) {
         scale = size * (0.4f + 0.6f * easeOut);
         travel = spread * easeOut;
     }
-    for (Puff& p : m_puffs) {
+    for (Puff& p : m_state->puffs) {
         if (!p.object) continue;
         p.object->setLocalPosition(p.direction * travel);
         p.object->setLocalScale(Vec3(scale));

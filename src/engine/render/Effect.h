@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Reflect.h"
 
@@ -32,14 +33,11 @@ public:
     // moment the level ends).
     bool unscaledTime = false;
 
-    Effect() = default;
-    // A copy (templates) takes the settings only; its puffs are its own, made when it is created.
-    Effect(const Effect& other);
-
+    // A copy (templates) takes the settings only; its puffs are its own, made at its first frame.
     void onFirstFrame() override;
     void onFrame() override;
 
-    float age() const { return m_age; }  // scaled seconds since its first frame
+    float age() const { return m_state->age; }  // scaled seconds since its first frame
 
     static void reflect(Reflector<Effect>& r);
 
@@ -52,8 +50,11 @@ private:
     void spawnPuffs();
     void show(float t);  // t: 0 at creation, 1 at the end of the life
 
-    std::vector<Puff> m_puffs;
-    float m_age = 0.f;
+    struct State {
+        std::vector<Puff> puffs;  // made at the first frame
+        float age = 0.f;          // seconds of scaled time
+    };
+    RuntimeState<State> m_state;
 };
 
 }  // namespace eng

@@ -22,19 +22,6 @@ void Button::reflect(Reflector<Button>& r) {
         .field("clickOnFocusLoss", &Button::clickOnFocusLoss);
 }
 
-Button::Button(const Button& o)
-    : Component(o),
-      onClick(o.onClick),
-      normalColor(o.normalColor),
-      pressedColor(o.pressedColor),
-      disabledColor(o.disabledColor),
-      interactable(o.interactable),
-      held(o.held),
-      key(o.key),
-      actOnPress(o.actOnPress),
-      pausable(o.pausable),
-      clickOnFocusLoss(o.clickOnFocusLoss) {}
-
 void Button::onCreate() {
     engine().getOrAddSystem<UiSystem>();
     if (!object().getComponent<UiRect>()) object().addComponent<UiRect>();

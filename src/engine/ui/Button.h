@@ -10,7 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Input.h"
 #include "engine/core/Reflect.h"
-#include "engine/ui/RuntimeState.h"
+#include "engine/core/RuntimeState.h"
 
 namespace eng {
 
@@ -32,11 +32,10 @@ public:
     // which is only shown while a level is being played).
     bool clickOnFocusLoss = false;
 
-    // Listeners added by code at run time; called after onClick. Not copied with templates.
+    // Listeners added by code at run time; called after onClick. Not copied with templates (an
+    // Event's copy starts empty).
     Event clicked;
 
-    Button() = default;
-    Button(const Button& other);
     void onCreate() override;
     void onEnable() override;
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/render/DrawList.h"
-#include "engine/ui/RuntimeState.h"
+#include "engine/core/RuntimeState.h"
 
 namespace eng {
 

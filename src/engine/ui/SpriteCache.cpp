@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/AssetLibrary.h"
+#include "engine/data/AssetPath.h"
 #include "engine/core/Type.h"
 
 namespace eng {
@@ -29,16 +30,6 @@ struct CacheData {
 CacheData& data() {
     static CacheData d;
     return d;
-}
-
-// A relative path that stays inside the root after "." and ".." are resolved.
-bool staysInside(const std::string& path) {
-    std::filesystem::path p(path);
-    if (path.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    auto norm = p.lexically_normal();
-    if (norm.empty()) return false;
-    auto first = *norm.begin();
-    return first != ".." && first != ".";
 }
 
 StaticResetRegistrar s_reset([] {
@@ -87,11 +78,12 @@ const SpriteInfo& SpriteCache::sprite(const std::string& path) {
     CacheData& d = data();
     if (auto it = d.sprites.find(path); it != d.sprites.end()) return it->second;
     SpriteInfo& info = d.sprites[path];
-    if (!staysInside(path)) {
-        engine().log().error("sprite \"" + path + "\": the path must be relative and stay inside assets/");
+    std::string plain, problem;
+    if (!checkAssetPath(d.root, path, plain, problem)) {
+        engine().log().error("sprite \"" + path + "\": " + problem);
         return info;
     }
-    std::string full = (std::filesystem::path(d.root) / path).string();
+    std::string full = (std::filesystem::path(d.root) / plain).string();
     SDL_Surface* loaded = IMG_Load(full.c_str());
     if (!loaded) {
         engine().log().error("sprite \"" + path + "\": cannot read " + full + ": " + IMG_GetError());

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
@@ -17,7 +19,7 @@ struct Outcome {
 };
 
 Outcome runGame(const std::string& binary, const std::string& args) {
-    fs::path err = fs::temp_directory_path() / ("runner-test-"s + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".err");
+    fs::path err = fs::temp_directory_path() / ("runner-test-"s + std::to_string(::getpid()) + ".err");
     int status = std::system((binary + " " + args + " >/dev/null 2>" + err.string()).c_str());
     std::ifstream in(err);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -35,8 +37,9 @@ size_t countOf(const std::string& text, const std::string& part) {
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test: CTest runs them side by side.
-        m_dir = fs::temp_directory_path() / ("runner-test-"s + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per test and process: CTest runs them side by side.
+        m_dir = fs::temp_directory_path() / ("runner-test-"s + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                             "-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(assets() / "scenes");
         std::ofstream(assets() / "build.json") << R"({"scenes": ["Broken"]})";
@@ -47,7 +50,11 @@ protected:
             {"frame": 3, "op": {"ref": "Player", "op": "ProcessInputJetPack"}}]})";
         m_common = " --headless --frames 10 --prefs " + (m_dir / "prefs.sqlite").string();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+        fs::remove(fs::temp_directory_path() / ("runner-test-"s + std::to_string(::getpid()) + ".err"), ec);
+    }
     fs::path assets() const { return m_dir / "assets"; }
     fs::path replay() const { return m_dir / "jetpack.json"; }
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/RuntimeState.h"
 
 using namespace eng;
 
@@ -201,6 +202,60 @@ TEST_F(Lifetime, SurvivorsMoveIntoTheNextSceneAndLookupsSeeThem) {
     EXPECT_EQ(findWithTag("Danger"), &holder);
     EXPECT_NE(findObject("Fresh"), nullptr);
     EXPECT_FALSE(goneRef.present());
+}
+
+}  // namespace
+
+namespace {
+
+// Settings copy with a template; run-time state and listeners start fresh in every copy.
+struct Launcher : Component {
+    float power = 1.f;
+    Event fired;
+    int hits = 0;
+    void Hit() { ++hits; }
+    struct State {
+        int shots = 0;
+        int channel = -1;
+    };
+    RuntimeState<State> state;
+};
+ENG_COMPONENT(Launcher, Component)
+
+TEST_F(Lifetime, TemplateCopiesStartTheirRunTimeStateAndListenersFresh) {
+    Template tpl("Launcher");
+    auto* original = tpl.createObject("Launcher").addComponent<Launcher>();
+    original->power = 7.f;
+    original->state->shots = 3;
+    original->state->channel = 5;
+    original->fired += [] {};
+    auto* copy = instantiate(tpl).getComponent<Launcher>();
+    EXPECT_EQ(copy->power, 7.f);
+    EXPECT_EQ(copy->state->shots, 0);
+    EXPECT_EQ(copy->state->channel, -1);  // the state's own defaults
+    EXPECT_EQ(copy->fired.listenerCount(), 0u);
+}
+
+TEST_F(Lifetime, BoundMethodsAndTagLookupsFollowTheTargetsLife) {
+    auto& avatar = activeScene().createObject("Avatar");
+    avatar.setTag("Player");
+    auto* source = avatar.addComponent<Launcher>();
+    auto* listener = activeScene().createObject("Manager").addComponent<Launcher>();
+    EXPECT_EQ(componentWithTag<Launcher>("Player").get(), source);
+    EXPECT_EQ(componentWithTag<Counter>("Player"), nullptr);   // the object lacks one
+    EXPECT_EQ(componentWithTag<Launcher>("Nobody"), nullptr);
+    EXPECT_EQ(objectWithTag("Player").get(), &avatar);
+
+    source->fired += bindMethod(*listener, &Launcher::Hit);
+    source->fired.raise();
+    EXPECT_EQ(listener->hits, 1);
+    destroy(listener->object());
+    source->fired.raise();  // marked: not called (its memory is still there to check)
+    EXPECT_EQ(listener->hits, 1);
+    engine().step(0.01f);
+    source->fired.raise();  // gone: not called either (the sanitizer build checks no memory is read)
+    destroy(avatar);
+    EXPECT_EQ(componentWithTag<Launcher>("Player"), nullptr);
 }
 
 }  // namespace

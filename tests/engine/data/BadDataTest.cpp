@@ -79,6 +79,8 @@ const Case kCases[] = {
      R"(/objects/0/components/0/type: component type "Shape" is abstract)"},
     {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "jumpForce": 3}]}]})",
      R"(/objects/0/components/0/jumpForce: unknown field "jumpForce" on Mover)"},
+    {"run-time state", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "m_travelled": 3}]}]})",
+     R"(/objects/0/components/0/m_travelled: field "m_travelled" of Mover is run-time state (shown in the state dump, not set by scene data))"},
     {"component without type", R"({"objects": [{"name": "A", "components": [{"speed": 3}]}]})",
      R"(/objects/0/components/0: a component needs a "type")"},
     {"object without name", R"({"objects": [{"tag": "X"}]})", R"(/objects/0: an object needs a "name")"},

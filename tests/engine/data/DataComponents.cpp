@@ -20,7 +20,8 @@ void Sound::reflect(RecordReflector<Sound>& r) { r.field("name", &Sound::name).f
 void Mover::onCreate() { lifecycle().push_back(object().name() + ".create"); }
 void Mover::onEnable() { lifecycle().push_back(object().name() + ".enable"); }
 void Mover::reflect(Reflector<Mover>& r) {
-    r.field("speed", &Mover::speed)
+    r.dumpOnly("m_travelled", &Mover::m_travelled)
+        .field("speed", &Mover::speed)
         .field("laps", &Mover::laps)
         .field("loop", &Mover::loop)
         .field("label", &Mover::label)

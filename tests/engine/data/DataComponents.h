@@ -34,6 +34,7 @@ struct Mover : Component {
     Quat turn{1.f, 0.f, 0.f, 0.f};
     Mode mode = Mode::Walk;
     std::vector<std::string> tags;
+    int m_travelled = 0;  // run-time state: in the dump, never set by data
     void onCreate() override;
     void onEnable() override;
     static void reflect(Reflector<Mover>& r);

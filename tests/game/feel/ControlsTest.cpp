@@ -86,7 +86,8 @@ TEST_F(Controls, GameplayControlsAndTheirKeysDoNothingWhilePausedOrEnded) {
 TEST_F(Controls, ADoubleTapOnPlayDoesNotStartALevel) {
     start("MainMenu");
     frames(10);
-    Vec2 play = centreOf("Play Button");
+    // A little left of Play's centre: a level card lies there however many levels the row holds.
+    Vec2 play = centreOf("Play Button") - Vec2(80.f, 0.f);
     tap(play);       // the level selection replaces the menu at the end of this frame
     frames(6);       // a second tap 1/8 s later lands on the card where Play was
     tap(play);

@@ -67,6 +67,14 @@ TEST_F(Avatar, InvertedGravityOutlivesTheScene) {
     EXPECT_EQ(PhysicsWorld::gravity(), PhysicsWorld::kDefaultGravity);
 }
 
+TEST_F(Avatar, AJumpBeforeTheFirstFrameStillPushes) {
+    // A tap in the level's first frame reaches the controls before the first-frame lookup of the body.
+    auto* pc = avatar(100.f);
+    pc->ProcessInputJumpOnce();
+    steps(1);
+    EXPECT_NEAR(vy(), 100.f * kStep / 2.f, 1e-5f);
+}
+
 TEST_F(Avatar, JumpOncePushesOnceUntilGround) {
     auto* pc = avatar(100.f);
     steps(1);
