@@ -27,7 +27,8 @@ sys.path.insert(0, HERE)
 import levels  # noqa: E402
 
 # The levels in playing order: build index 2 onward. "Next level" goes from one to the next.
-PLAYING_ORDER = ["Level1", "Level2", "Level3", "Ropes", "Sticky", "Crossfire", "SpikeLanes", "AxeAlley", "Roamers"]
+PLAYING_ORDER = ["Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8", "Ropes", "Sticky",
+                 "Crossfire", "SpikeLanes", "AxeAlley", "Roamers", "Level9"]
 
 # The scenes at build indices 0 and 1.
 FRONT_SCENES = ["MainMenu", "LevelSelect"]

@@ -22,10 +22,20 @@ public:
     static eng::Ref<GameMaster> current;
     static std::string currentScene;
 
+    // A level chosen from a menu starts from its beginning: the next holder created (the chosen level's)
+    // replaces the survivor and takes the start its data gives. Retry and "r" keep the checkpoint.
+    static void startFromBeginning();
+
+    // The avatar starts where the level's data puts it, not at a checkpoint of an earlier try.
+    bool atLevelStart() const { return lastCheckpointPos3D == m_levelStart; }
+
     void onCreate() override;
     void onDestroy() override;
 
     static void reflect(eng::Reflector<GameMaster>& r);
+
+private:
+    eng::Vec3 m_levelStart{0.f};  // the 3D position its level's data gave it
 };
 
 }  // namespace game

@@ -7,7 +7,10 @@
 #include "engine/math/Text.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Label.h"
+#include "engine/physics/RigidBody.h"
 #include "gameplay/BallController.h"
+#include "gameplay/GameMaster.h"
+#include "gameplay/LevelProgress.h"
 #include "gameplay/OrbController.h"
 #include "gameplay/PlayerController.h"
 #include "gameplay/TagLookup.h"
@@ -36,9 +39,19 @@ void GameSceneManager::reflect(Reflector<GameSceneManager>& r) {
         .field("menu", &GameSceneManager::menu)
         .field("bonusScoreText", &GameSceneManager::bonusScoreText)
         .field("scoreMultiplier", &GameSceneManager::scoreMultiplier)
+        .field("keysText", &GameSceneManager::keysText)
+        .field("timeText", &GameSceneManager::timeText)
+        .field("deathReasonText", &GameSceneManager::deathReasonText)
+        .field("noticeText", &GameSceneManager::noticeText)
+        .field("progressText", &GameSceneManager::progressText)
+        .field("worldMin", &GameSceneManager::worldMin)
+        .field("worldMax", &GameSceneManager::worldMax)
+        .field("parTime", &GameSceneManager::parTime)
+        .field("parScore", &GameSceneManager::parScore)
         .op("OnCollectBall", &GameSceneManager::OnCollectBall)
         .op("OnGameOver", &GameSceneManager::OnGameOver)
-        .op("OnGameWin", &GameSceneManager::OnGameWin);
+        .op("OnGameWin", &GameSceneManager::OnGameWin)
+        .op("OnGameOverBecause", &GameSceneManager::OnGameOverBecause);
 }
 
 void GameSceneManager::onFirstFrame() {
@@ -50,20 +63,31 @@ void GameSceneManager::onFirstFrame() {
     // The listeners hold a handle, so an event raised after this manager went does nothing here.
     orb->OnCollect += bindMethod(*this, &GameSceneManager::OnCollectBall);
     player->OnHitGoomba += bindMethod(*this, &GameSceneManager::OnHitGoomba);
-    player->OnHitSpike += bindMethod(*this, &GameSceneManager::OnGameOver);
+    player->OnHitSpike += bindMethod(*this, &GameSceneManager::OnHitSpike);
     m_totalBalls = static_cast<int>(ballContainer->getComponentsInChildren<BallController>(false).size());
     menu = componentWithTag<MenuUSS>("MainMenu");
     player = componentWithTag<PlayerController>("Player");
+    // Our additions: a run that starts at a checkpoint sets no best time.
+    if (auto holder = componentWithTag<GameMaster>("Danger")) m_fromStart = holder->atLevelStart();
+    for (auto* l : {deathReasonText.get(), noticeText.get(), progressText.get()})
+        if (l) l->setEnabled(false);
 }
 
 void GameSceneManager::onFrame() {
     followAvatar();
+    if (noticeText && m_noticeLeft > 0.f) {
+        m_noticeLeft -= deltaTime();
+        if (m_noticeLeft <= 0.f) noticeText->setEnabled(false);
+    }
+    if (keysText) keysText->setText("Keys: " + numberToText(keyCount));
     if (m_gameOver) {
         if (engine().input().keyDown(eng::Key::R)) engine().loadScene(activeScene().name());
         scoreText->setEnabled(false);
         gameOverText->setEnabled(true);
         if (m_collectedBalls == m_totalBalls) {
             gameOverText->setText("You win!\nTotal time:" + numberToText(m_gameTimer));
+            if (!m_recorded) recordWin();
+            if (deathReasonText) deathReasonText->setEnabled(false);
             return;
         }
         gameOverText->setText(scoreLine());
@@ -71,6 +95,41 @@ void GameSceneManager::onFrame() {
     }
     m_gameTimer += deltaTime();
     scoreText->setText(scoreLine());
+    if (timeText) timeText->setText("Time " + LevelProgress::formatTime(m_gameTimer));
+    if (avatarLeftTheWorld()) {
+        // Stopped where it left, so nothing moves behind the end menu; a revive puts it back.
+        if (auto* body = player->object().getComponent<RigidBody>()) {
+            body->setVelocity(Vec3(0.f));
+            body->setAngularVelocity(Vec3(0.f));
+        }
+        OnGameOverBecause(kFellOutReason);
+    }
+}
+
+bool GameSceneManager::avatarLeftTheWorld() const {
+    Vec3 p = player->object().position();
+    for (int i = 0; i < 3; ++i)
+        if (!(p[i] >= worldMin[i] && p[i] <= worldMax[i])) return true;  // NaN counts as gone too
+    return false;
+}
+
+void GameSceneManager::recordWin() {
+    m_recorded = true;
+    WinResult r = LevelProgress::recordWin(activeScene().name(), m_gameTimer, m_fromStart, scoreMultiplier,
+                                           parTime, parScore);
+    if (!progressText) return;
+    std::string text = LevelProgress::starText(r.stars);
+    if (r.newBest) text += "  New best!";
+    text += "\n+" + numberToText(r.coinsPaid) + " coins for the store";
+    progressText->setText(text);
+    progressText->setEnabled(true);
+}
+
+void GameSceneManager::ShowNotice(const std::string& text, float seconds) {
+    if (!noticeText) return;
+    noticeText->setText(text);
+    noticeText->setEnabled(true);
+    m_noticeLeft = seconds;
 }
 
 void GameSceneManager::followAvatar() {
@@ -96,7 +155,18 @@ void GameSceneManager::OnCollectBall() {
 
 void GameSceneManager::OnHitGoomba() { m_score += 100; }
 
-void GameSceneManager::OnGameOver() { endLevel(true); }
+void GameSceneManager::OnHitSpike() { OnGameOverBecause(kSpikesReason); }
+
+void GameSceneManager::OnGameOver() { OnGameOverBecause(""); }
+
+void GameSceneManager::OnGameOverBecause(const std::string& reason) {
+    m_deathReason = reason;
+    if (deathReasonText) {
+        deathReasonText->setText(reason);
+        deathReasonText->setEnabled(!reason.empty());
+    }
+    endLevel(true);
+}
 
 void GameSceneManager::OnGameWin() { endLevel(false); }
 
@@ -112,6 +182,8 @@ void GameSceneManager::endLevel(bool offerRevive) {
 
 void GameSceneManager::Resume() {
     m_gameOver = false;
+    m_deathReason.clear();
+    if (deathReasonText) deathReasonText->setEnabled(false);
     gameOverText->setEnabled(false);
     scoreText->setEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Text.h"
 #include "engine/ui/Label.h"
+#include "gameplay/GameMaster.h"
 #include "profile/GameManager.h"
 
 namespace game {
@@ -28,7 +29,11 @@ void MainMenuManager::IncrementCoinsByAd() {
     GameManager::addCoinsSaturating(kCoinsPerVideo);
 }
 
-void MainMenuManager::LoadLevelByName(std::string levelName) { engine().loadScene(std::string_view(levelName)); }
+void MainMenuManager::LoadLevelByName(std::string levelName) {
+    // A level chosen from a menu starts from its beginning, not at a checkpoint of an earlier try.
+    GameMaster::startFromBeginning();
+    engine().loadScene(std::string_view(levelName));
+}
 
 void MainMenuManager::onFrame() {
     // Never cached: a balance changed anywhere (store, profile reset) shows on the next frame.

@@ -3,6 +3,7 @@
 
 #include "engine/ads/RewardedVideo.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "gameplay/GameMaster.h"
 #include "gameplay/GameSceneManager.h"
 #include "gameplay/PlayerPos.h"
@@ -86,6 +87,9 @@ void MenuUSS::ReviveAD() {
     ResumeButton->setActive(true);
     ADButton->setActive(false);
     RespPos->playerGO->setPosition(GM->lastCheckpointPos3D);
+    // Checkpoints stand on floors: the avatar comes back with gravity pulling down, as at a level's
+    // start; with gravity still inverted it would fall off into the sky again at once.
+    if (Vec3 g = PhysicsWorld::gravity(); g.y > 0.f) PhysicsWorld::setGravity(g * -1.f);
     // Play goes on: the level manager leaves its ended state.
     if (GSM) GSM->Resume();
 }
@@ -114,6 +118,7 @@ void MenuUSS::LevelSelectionTo() {
 
 void MenuUSS::loadLevelNamed(const std::string& name) {
     setTimeScale(1.f);
+    GameMaster::startFromBeginning();  // a level chosen by name starts from its beginning
     engine().loadScene(std::string_view(name));
 }
 

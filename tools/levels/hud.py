@@ -35,7 +35,7 @@ def playing_order():
     return make_levels.PLAYING_ORDER
 
 
-def level_canvas(scene_name, levels):
+def level_canvas(scene_name, levels, title=None):
     menu = "Menu"
     # The last level has no next one: its "Next level" goes to the level selection.
     last = playing_order()[-1] == scene_name
@@ -85,10 +85,18 @@ def level_canvas(scene_name, levels):
     hud = [
         label("Score Text", rect((0, 1), (0, 1), (30, -30), (420, 110), pivot=(0, 1)), "Score: 0\nBalls: 0/0", 34,
               align="UpperLeft", bold=True),
+        # Beside the score: the keys held and the running time.
+        label("Keys Text", rect((0, 1), (0, 1), (300, -30), (200, 50), pivot=(0, 1)), "Keys: 0", 30,
+              align="UpperLeft", bold=True, color=[1, 0.75, 0.3, 1]),
+        label("Time Text", rect((0, 1), (0, 1), (300, -72), (220, 50), pivot=(0, 1)), "Time 0:00.0", 30,
+              align="UpperLeft", bold=True),
+        # A first-time hint, or a shut door saying it needs a key.
+        label("Notice Text", rect((0.5, 0), (0.5, 0), (0, 250), (760, 60)), "", 32, bold=True,
+              color=[1, 1, 0.85, 1], enabled=False),
         label("Bonus Text", rect((0.5, 1), (0.5, 1), (0, -70), (300, 80)), "+1 ", 54, color=[1, 0.85, 0.2, 1],
               bold=True, enabled=False),
-        label("Level Name", rect((0.5, 1), (0.5, 1), (0, -24), (500, 40)), scene_name.replace("Level", "Level "), 24,
-              color=[1, 1, 1, 0.8]),
+        label("Level Name", rect((0.5, 1), (0.5, 1), (0, -24), (500, 40)), title or scene_name.replace("Level", "Level "),
+              24, color=[1, 1, 1, 0.8]),
         # The avatar's health (HealthUi moves the fill).
         obj("Health Bar", comps=[rect((0, 1), (0, 1), (30, -148), (260, 22), pivot=(0, 1)),
                                  {"type": "Image", "color": [0, 0, 0, 0.45], "cornerRadius": 11},
@@ -97,6 +105,11 @@ def level_canvas(scene_name, levels):
                                          {"type": "Image", "color": [0.35, 0.95, 0.45, 1], "cornerRadius": 9}])]),
         label("Game Over Text", rect((0.5, 0.5), (0.5, 0.5), (0, 250), (900, 110)), "", 44, bold=True,
               color=[1, 0.95, 0.4, 1], enabled=False),
+        # Why a lost level ended, beside the end text; what a win earned, under it.
+        label("Death Reason Text", rect((0.5, 0.5), (0.5, 0.5), (-450, 250), (320, 60)), "", 36, bold=True,
+              color=[1, 0.45, 0.4, 1], enabled=False),
+        label("Progress Text", rect((0.5, 0.5), (0.5, 0.5), (450, 120), (340, 100)), "", 26, bold=True,
+              color=[1, 0.9, 0.3, 1], enabled=False),
     ]
     from levels import settings
     gameplay = ["Jetpack Button", "Jump Button", "Gravity Button"]
@@ -113,21 +126,43 @@ def level_canvas(scene_name, levels):
     }])
 
 
-def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.5)):
+class LevelScene(dict):
+    """A level's scene data, with the generator's description of its track for the level checker."""
+    plan = None
+
+
+def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.5), track=None, title=None,
+                par_time=0.0, par_score=0.0):
     from levels import feel
     from levels.settings import settings_object
-    canvas, menu = level_canvas(scene_name, levels)
+    track = track or Track.last
+    theme = track.theme if track else THEMES["meadow"]
+    canvas, menu = level_canvas(scene_name, levels, title)
+    # The world's bounds: well around the track, below its lowest floor and far above its highest piece
+    # (a long jetpack flight from a slow start climbs about 80 units).
+    plan = describe(track, pieces, start) if track else None
+    xs = [start[0]] + ([sg[0] for sg in track.segments] + [sg[2] for sg in track.segments] if track else [])
+    ys = [start[1]] + ([sg[1] for sg in track.segments] + [sg[3] for sg in track.segments] if track else [])
+    tops = ys + ([p["at"][1] for p in plan["pieces"]] if plan else [])
+    world_min = [min(xs) - 30, min(ys) - 20, -25]
+    world_max = [max(xs) + 30, max(tops) + 150, 25]
     objs = [
         # Turned a little ahead along the track, so the player sees what is coming.
         obj("Main Camera", [start[0], start[1] + camera_offset[1], camera_offset[2]], [7, 11, 0],
-            comps=[{"type": "Camera", "fieldOfView": 55, "keepWidthBelowAspect": 1.6, "backgroundColor": SKY,
-                               "farClip": 400}]),
-        obj("Sun", [0, 20, 0], [50, -30, 0], comps=[{"type": "DirectionalLight", "intensity": 1.0, "ambient": 0.45}]),
+            comps=[{"type": "Camera", "fieldOfView": 55, "keepWidthBelowAspect": 1.6, "backgroundColor": theme["sky"],
+                    "farClip": 400}]),
+        obj("Sun", [0, 20, 0], [50, -30, 0], comps=[{"type": "DirectionalLight", "intensity": 1.0, "ambient": 0.45,
+                                                      "color": theme["light"]}]),
         obj("Level Manager", tag="GM", comps=[{
             "type": "GameSceneManager", "mainCamera": ref("Main Camera", "Camera"),
             "scoreText": ref("Canvas/Score Text", "Label"), "gameOverText": ref("Canvas/Game Over Text", "Label"),
             "bonusScoreText": ref("Canvas/Bonus Text", "Label"), "ballContainer": ref("Balls"),
-            "SpeedX": camera_offset[0], "SpeedY": camera_offset[1], "SpeedZ": camera_offset[2]}]),
+            "SpeedX": camera_offset[0], "SpeedY": camera_offset[1], "SpeedZ": camera_offset[2],
+            "keysText": ref("Canvas/Keys Text", "Label"), "timeText": ref("Canvas/Time Text", "Label"),
+            "deathReasonText": ref("Canvas/Death Reason Text", "Label"),
+            "noticeText": ref("Canvas/Notice Text", "Label"), "progressText": ref("Canvas/Progress Text", "Label"),
+            "worldMin": [round(v, 2) for v in world_min], "worldMax": [round(v, 2) for v in world_max],
+            "parTime": par_time, "parScore": par_score}]),
         obj("Checkpoint Holder", tag="Danger", comps=[{"type": "GameMaster", "lastCheckpointPos3D": start}]),
         avatar(start),
         feel.jetpack_flame(),
@@ -141,4 +176,6 @@ def level_frame(scene_name, start, pieces, levels, camera_offset=(0.1, 3.2, -15.
         obj("Cannon Stand", [CANNON_SPOT[0], CANNON_SPOT[1] - 0.3, CANNON_SPOT[2]], None, [2.6, 0.6, 2.2],
             comps=[mesh("Box", STONE)]),
     ]
-    return {"objects": objs + pieces}
+    scene = LevelScene(objects=objs + pieces)
+    scene.plan = plan
+    return scene

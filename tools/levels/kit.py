@@ -31,6 +31,36 @@ WHITE = [1, 1, 1, 1]
 
 DEPTH = 3.0  # track width along z
 
+# Each level has a look of its own: sky, floors, pit walls, ceilings, distant hills and props.
+THEMES = {
+    "meadow": {"sky": SKY, "ground": GRASS, "dirt": DIRT, "stone": STONE, "ceiling": CEILING,
+               "hills": [0.40, 0.64, 0.50], "props": "trees", "prop": [0.20, 0.55, 0.25, 1], "light": [1, 1, 1, 1]},
+    "beach": {"sky": [0.98, 0.78, 0.58, 1], "ground": [0.93, 0.84, 0.58, 1], "dirt": [0.80, 0.66, 0.42, 1],
+              "stone": [0.86, 0.74, 0.60, 1], "ceiling": [0.55, 0.45, 0.40, 1],
+              "hills": [0.25, 0.60, 0.75], "props": "palms", "prop": [0.25, 0.65, 0.30, 1], "light": [1, 0.92, 0.8, 1]},
+    "forest": {"sky": [0.62, 0.80, 0.72, 1], "ground": [0.20, 0.46, 0.24, 1], "dirt": [0.40, 0.28, 0.18, 1],
+               "stone": [0.45, 0.42, 0.38, 1], "ceiling": [0.30, 0.26, 0.22, 1],
+               "hills": [0.16, 0.36, 0.22], "props": "pines", "prop": [0.10, 0.32, 0.16, 1], "light": [0.95, 1, 0.9, 1]},
+    "desert": {"sky": [0.96, 0.86, 0.62, 1], "ground": [0.90, 0.70, 0.40, 1], "dirt": [0.70, 0.48, 0.26, 1],
+               "stone": [0.78, 0.52, 0.34, 1], "ceiling": [0.55, 0.36, 0.24, 1],
+               "hills": [0.85, 0.60, 0.38], "props": "cacti", "prop": [0.30, 0.58, 0.30, 1], "light": [1, 0.95, 0.85, 1]},
+    "ice": {"sky": [0.80, 0.90, 1.0, 1], "ground": [0.90, 0.95, 1.0, 1], "dirt": [0.55, 0.70, 0.85, 1],
+            "stone": [0.70, 0.82, 0.95, 1], "ceiling": [0.45, 0.60, 0.80, 1],
+            "hills": [0.85, 0.90, 0.98], "props": "crystals", "prop": [0.55, 0.85, 1.0, 1], "light": [0.9, 0.95, 1, 1]},
+    "candy": {"sky": [1.0, 0.80, 0.90, 1], "ground": [0.98, 0.55, 0.72, 1], "dirt": [0.70, 0.40, 0.60, 1],
+              "stone": [0.65, 0.85, 0.95, 1], "ceiling": [0.60, 0.45, 0.80, 1],
+              "hills": [0.95, 0.70, 0.85], "props": "lollipops", "prop": [1.0, 0.95, 0.45, 1], "light": [1, 0.95, 1, 1]},
+    "autumn": {"sky": [0.85, 0.80, 0.70, 1], "ground": [0.80, 0.50, 0.20, 1], "dirt": [0.50, 0.32, 0.18, 1],
+               "stone": [0.60, 0.55, 0.50, 1], "ceiling": [0.42, 0.30, 0.22, 1],
+               "hills": [0.70, 0.45, 0.25], "props": "trees", "prop": [0.85, 0.35, 0.12, 1], "light": [1, 0.9, 0.8, 1]},
+    "dusk": {"sky": [0.30, 0.28, 0.52, 1], "ground": [0.36, 0.50, 0.62, 1], "dirt": [0.25, 0.28, 0.40, 1],
+             "stone": [0.50, 0.50, 0.66, 1], "ceiling": [0.28, 0.26, 0.42, 1],
+             "hills": [0.22, 0.24, 0.40], "props": "lanterns", "prop": [1.0, 0.80, 0.35, 1], "light": [0.85, 0.8, 1, 1]},
+    "volcano": {"sky": [0.35, 0.18, 0.16, 1], "ground": [0.32, 0.30, 0.30, 1], "dirt": [0.22, 0.18, 0.18, 1],
+                "stone": [0.45, 0.30, 0.26, 1], "ceiling": [0.25, 0.20, 0.20, 1],
+                "hills": [0.30, 0.16, 0.12], "props": "embers", "prop": [1.0, 0.45, 0.10, 1], "light": [1, 0.8, 0.7, 1]},
+}
+
 
 def obj(name, pos=None, rot=None, scale=None, tag=None, comps=None, children=None, active=True):
     o = {"name": name}
@@ -74,14 +104,22 @@ def mesh(kind, color):
 
 
 class Track:
-    """Builds level geometry along +x; keeps the surface height where the last piece ended."""
+    """Builds level geometry along +x; keeps the surface height where the last piece ended.
 
-    def __init__(self):
+    Its segments (each floor's top face) are the level checker's description of the track, with the
+    pieces the level places on it (tools/check_levels.py)."""
+
+    last = None  # the track built most recently, for level_frame when a level does not pass its own
+
+    def __init__(self, theme="meadow"):
         self.x = -6.0
         self.y = 0.0
         self.objects = []
         self.count = {}
         self.segments = []  # (x0, y0, x1, y1) of each floor's top face
+        self.theme = THEMES[theme] if isinstance(theme, str) else theme
+        self.pit_exit = None  # where an avatar fallen into the orb pit comes out (a teleport exit)
+        Track.last = self
 
     def name(self, base):
         n = self.count.get(base, 0) + 1
@@ -95,8 +133,9 @@ class Track:
                 return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
         return self.y
 
-    def slab(self, length, drop=0.0, color=GRASS, thickness=1.0, name="Ground"):
+    def slab(self, length, drop=0.0, color=None, thickness=1.0, name="Ground"):
         """A floor from the current point, falling `drop` over `length`."""
+        color = color or self.theme["ground"]
         angle = math.degrees(math.atan2(drop, length))
         run = math.hypot(length, drop)
         a = math.radians(angle)
@@ -174,7 +213,19 @@ def door(name, pos, height=3.0):
         {"type": "BoxCollider", "isTrigger": True, "size": [2.2, height, DEPTH]},
         {"type": "Door"},
     ], children=[obj("Panel", [0, 0, 0], None, [0.6, height, DEPTH], comps=[
-        {"type": "BoxCollider"}, mesh("Box", DOOR)])])
+        {"type": "BoxCollider"}, mesh("Box", DOOR)]),
+        # The lock sign on the player's side; it goes with the door when a key opens it.
+        obj("Lock", [-0.35, 0.1, -0.8], None, [0.15, 0.7, 0.6], comps=[mesh("Box", KEY)], children=[
+            obj("Shackle", [0, 0.75, 0], [90, 0, 0], [0.5, 0.25, 0.5], comps=[mesh("Cylinder", [0.85, 0.85, 0.9, 1])]),
+            obj("Keyhole", [-0.6, -0.1, 0], None, [0.3, 0.35, 0.25], comps=[mesh("Sphere", [0.1, 0.08, 0.05, 1])])])])
+
+
+def hint(name, pos, key, text, size=(3.0, 6.0)):
+    """A first-time hint: shown when the avatar first enters here, once per profile."""
+    return obj(name, [pos[0], pos[1] + size[1] / 2 - 1, 0], comps=[
+        {"type": "BoxCollider", "isTrigger": True, "size": [size[0], size[1], DEPTH + 2]},
+        {"type": "FirstTimeHint", "hintKey": key, "text": text},
+    ])
 
 
 def checkpoint(name, pos):
@@ -194,24 +245,33 @@ def orb(pos):
 
 
 def orb_pit(t, width=5.0, depth=2.6):
-    """A gap in the track with the orb in it: balls pushed ahead fall in and stay; the ball jumps over."""
+    """A gap in the track with the orb in it: balls pushed ahead fall in and stay; the ball jumps over.
+
+    The orb's trigger fills the whole pit up to its rim, so a ball resting anywhere in it stays inside
+    (leaving and coming back would count it twice). An avatar that falls in is taken out by a teleport
+    on the pit floor (balls are not) to the level's exit tagged "CheckP"; without one, `t.pit_exit`
+    is placed just past the pit."""
     x0 = t.x
     y = t.y
+    dirt = t.theme["dirt"]
     pieces = [
         obj("Pit Floor", [x0 + width / 2, y - depth - 0.5, 0], None, [width, 1, DEPTH], tag="Ground",
-            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+            comps=[{"type": "BoxCollider"}, mesh("Box", dirt)]),
         obj("Pit Back", [x0 + width / 2, y - depth / 2, DEPTH / 2 + 0.25], None, [width, depth, 0.5],
-            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+            comps=[{"type": "BoxCollider"}, mesh("Box", dirt)]),
         obj("Pit Front", [x0 + width / 2, y - depth / 2, -DEPTH / 2 - 0.25], None, [width, depth, 0.5],
-            comps=[{"type": "BoxCollider"}, mesh("Box", [0.55, 0.42, 0.30, 0.35])]),
+            comps=[{"type": "BoxCollider"}, mesh("Box", dirt[:3] + [0.35])]),
         obj("Pit Near Wall", [x0 - 0.25, y - depth / 2 - 0.5, 0], None, [0.5, depth + 1, DEPTH], tag="Ground",
-            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
+            comps=[{"type": "BoxCollider"}, mesh("Box", dirt)]),
         obj("Pit Far Wall", [x0 + width + 0.25, y - depth / 2 - 0.5, 0], None, [0.5, depth + 1, DEPTH], tag="Ground",
-            comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)]),
-        obj("Orb", [x0 + width / 2, y - depth + 1.0, 0], None, [2.0, 2.0, 2.0], tag="Orb", comps=[
-            {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
-            mesh("Sphere", ORB),
+            comps=[{"type": "BoxCollider"}, mesh("Box", dirt)]),
+        obj("Orb", [x0 + width / 2, y - depth / 2, 0], tag="Orb", comps=[
+            {"type": "BoxCollider", "isTrigger": True, "size": [width, depth + 0.2, DEPTH]},
             {"type": "OrbController"},
+        ], children=[obj("Glow", [0, -depth / 2 + 1.0, 0], None, [2.0, 2.0, 2.0], comps=[mesh("Sphere", ORB)])]),
+        obj("Pit Teleport", [x0 + width / 2, y - depth + 0.6, 0], comps=[
+            {"type": "BoxCollider", "isTrigger": True, "size": [width, 1.2, DEPTH]},
+            {"type": "Teleport"},
         ]),
     ]
     t.x += width
@@ -231,7 +291,8 @@ def finish(pos):
     ])
 
 
-def wall(name, pos, height, color=STONE, width=1.0):
+def wall(name, pos, height, color=None, width=1.0):
+    color = color or (Track.last.theme["stone"] if Track.last else STONE)
     return obj(name, [pos[0], pos[1] + height / 2, 0], None, [width, height, DEPTH], tag="Ground",
                comps=[{"type": "BoxCollider"}, mesh("Box", color)])
 
@@ -277,22 +338,54 @@ def avatar(start):
     ])
 
 
+def prop(kind, i, pos, color):
+    """A distant prop of the level's look."""
+    trunk = [0.45, 0.30, 0.18, 1]
+    if kind in ("trees", "pines", "palms"):
+        top = {"trees": ("Sphere", [3.2, 3.0, 3.2]), "pines": ("Cone", [2.6, 4.5, 2.6]),
+               "palms": ("Sphere", [4.0, 0.8, 4.0])}[kind]
+        h = 5.5 if kind == "palms" else 3.0
+        return obj(f"Prop {i}", pos, children=[
+            obj("Trunk", [0, h / 2, 0], None, [0.5, h, 0.5], comps=[mesh("Cylinder", trunk)]),
+            obj("Top", [0, h + top[1][1] / 2 - 0.3, 0], None, top[1], comps=[mesh(top[0], color)])])
+    if kind == "cacti":
+        return obj(f"Prop {i}", pos, children=[
+            obj("Stem", [0, 1.8, 0], None, [0.8, 3.6, 0.8], comps=[mesh("Cylinder", color)]),
+            obj("Arm", [0.8, 2.2, 0], None, [0.5, 1.4, 0.5], comps=[mesh("Cylinder", color)])])
+    if kind == "crystals":
+        return obj(f"Prop {i}", pos, [0, 0, 12 - (i % 3) * 12], [1.4, 4.5, 1.4], comps=[mesh("Cone", color)])
+    if kind == "lollipops":
+        return obj(f"Prop {i}", pos, children=[
+            obj("Stick", [0, 2.0, 0], None, [0.2, 4.0, 0.2], comps=[mesh("Cylinder", [1, 1, 1, 1])]),
+            obj("Candy", [0, 4.4, 0], [90, 0, 0], [2.4, 0.5, 2.4], comps=[mesh("Cylinder", color)])])
+    if kind == "lanterns":
+        return obj(f"Prop {i}", pos, children=[
+            obj("Pole", [0, 2.0, 0], None, [0.15, 4.0, 0.15], comps=[mesh("Cylinder", [0.2, 0.2, 0.25, 1])]),
+            obj("Light", [0, 4.2, 0], None, [0.8, 0.8, 0.8], comps=[mesh("Sphere", color)])])
+    # embers: glowing rocks
+    return obj(f"Prop {i}", pos, None, [2.0, 1.2, 2.0], comps=[mesh("Sphere", color)])
+
+
 def scenery(track, seed):
-    """Hills and clouds in the distance, so the world reads as a place, not a test bench."""
+    """Hills, props and clouds in the distance, in the level's own colours, so a player knows the
+    place from its first frame."""
+    theme = track.theme
     out = []
     x = -20
     i = 0
+    hc = theme["hills"]
     while x < track.x + 40:
         h = 7 + ((seed * 7 + i * 13) % 8)
         out.append(obj(f"Hill {i + 1}", [x, track.surface(x) - 9, 60 + (i % 3) * 10], None, [34, h * 1.5, 16],
-                       comps=[mesh("Sphere", [0.40 + 0.03 * (i % 2), 0.62 + 0.04 * (i % 3), 0.50, 1])]))
-        if i % 2 == 0:
+                       comps=[mesh("Sphere", [hc[0] + 0.03 * (i % 2), hc[1] + 0.04 * (i % 3), hc[2], 1])]))
+        out.append(prop(theme["props"], i + 1, [x + 7, track.surface(x + 7) - 0.6, 9 + (i % 2) * 5], theme["prop"]))
+        if i % 2 == 0 and theme["props"] not in ("embers", "lanterns"):
             out.append(obj(f"Cloud {i // 2 + 1}", [x + 5, 14 + (i % 4), 40], None, [8, 2.2, 3],
                            comps=[mesh("Sphere", [1, 1, 1, 0.9])]))
         x += 15
         i += 1
     out.append(obj("Valley", [track.x / 2, track.surface(0) - 16, 40], None, [40, 1, 14],
-                   comps=[mesh("Plane", [0.33, 0.58, 0.36, 1])]))
+                   comps=[mesh("Plane", [hc[0] * 0.8, hc[1] * 0.9, hc[2] * 0.8, 1])]))
     return obj("Scenery", children=out)
 
 
@@ -303,46 +396,100 @@ def coin_trail(t, length, drop, count, lead):
     return [coin(f"Coin {i + 1}", [s0 + lead + i * 1.6, t.surface(s0 + lead + i * 1.6) + 0.9, 0]) for i in range(count)]
 
 
-def gravity_tunnel(t, coins, hazards, lead, pit_length, spikes, spike_from, spike_step, tail, rise, coin_count,
-                   coin_from, first_coin):
+def gravity_tunnel(t, coins, hazards, lead, pit_length, tail, rise, coin_count, coin_from, first_coin):
     """A ceiling over a pit of spikes, crossed upside down. The ceiling rises along the tunnel, so a ball
-    rolling on it with gravity flipped gathers speed. Returns the pit floor and the ceiling."""
+    rolling on it with gravity flipped gathers speed. Spikes cover the whole pit floor (nowhere to rest
+    in it). Returns the pit's pieces and the ceiling."""
     tunnel_start = t.x
     t.flat(lead)
     pit_floor_y = t.y - 3
     pit = [obj("Pit Floor", [t.x + pit_length / 2, pit_floor_y - 0.5, 0], None, [pit_length, 1, DEPTH], tag="Ground",
-               comps=[{"type": "BoxCollider"}, mesh("Box", DIRT)])]
-    for i in range(spikes):
-        hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + spike_from + i * spike_step, pit_floor_y, 0], count=5))
+               comps=[{"type": "BoxCollider"}, mesh("Box", t.theme["dirt"])])]
+    n = max(1, math.ceil(pit_length / 2.75))
+    step = pit_length / n
+    for i in range(n):
+        hazards.append(spike(f"Pit Spikes {i + 1}", [t.x + step * (i + 0.5), pit_floor_y, 0], count=5))
+    t.segments.append((t.x, pit_floor_y, t.x + pit_length, pit_floor_y))
     t.x += pit_length
     t.flat(tail)
     ceiling_lo = t.y + 2.6
     length = t.x - tunnel_start
     ceiling = obj("Ceiling", [(tunnel_start + t.x) / 2, ceiling_lo + rise / 2 + 0.5, 0],
                   [0, 0, math.degrees(math.atan2(rise, length))], [math.hypot(length, rise), 1, DEPTH],
-                  tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", CEILING)])
+                  tag="Ground", comps=[{"type": "BoxCollider"}, mesh("Box", t.theme["ceiling"])])
     for i in range(coin_count):
         cx = tunnel_start + coin_from + i * 2.2
         coins.append(coin(f"Coin {i + first_coin}", [cx, ceiling_lo + rise * (cx - tunnel_start) / length - 0.8, 0]))
     return pit, ceiling
 
 
-def sheltered_ball_run(t):
-    """The end of a level with gravity flips: two balls under shelters to push down into the orb pit, then the
-    finish line and the end wall. Returns the pieces."""
+def ball_run(t, balls=2, sheltered=False, gap=10):
+    """The end of a level: balls resting on flat track ahead of slopes, for the rolling avatar to push
+    down into the orb pit; past the pit a slope with the pit's teleport exit (unless the level has its
+    own exit), the finish line and the end wall. Sheltered balls sit under roofs, so a gravity flip
+    does not throw them into the sky. Returns the pieces."""
     balls_at = []
-    t.flat(12)
-    balls_at.append(t.at(-2))
-    t.slope(14, 1.4)
-    t.flat(10)
-    balls_at.append(t.at(-4))
-    t.slope(12, 1.4)
+    for i in range(balls):
+        t.flat(gap if i else 12)
+        balls_at.append(t.at(-2 if i == 0 else -4))
+        t.slope(14, 1.4)
     t.flat(3)
     pit = orb_pit(t, width=4.5)
-    t.flat(16)
-    return pit + [obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
-                  obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]),
-                  finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
+    t.flat(1.5)
+    out = pit + [obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)])]
+    if sheltered:
+        out.append(obj("Shelters", children=[shelter(f"Shelter {i + 1}", p) for i, p in enumerate(balls_at)]))
+    if t.pit_exit is None:
+        out.append(teleport_exit(t.at(1.0)))
+    t.slope(10, 1.0)
+    t.flat(12)
+    return out + [finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
+
+
+def sheltered_ball_run(t):
+    return ball_run(t, 2, sheltered=True)
+
+
+def describe(track, pieces, start):
+    """The level checker's view of a level: the track's floors and every piece that matters to
+    finishing it, with world positions (containers carry no rotation)."""
+    plan = {"start": list(start), "segments": [list(sg) for sg in track.segments], "pieces": []}
+
+    def walk(o, base):
+        pos = o.get("position", [0, 0, 0])
+        at = [base[i] + pos[i] for i in range(3)]
+        scale = o.get("scale", [1, 1, 1])
+        types = {c["type"]: c for c in o.get("components", [])}
+        box = types.get("BoxCollider")
+        sphere = types.get("SphereCollider")
+        size = None
+        if box and box.get("isTrigger"):
+            bs = box.get("size", [1, 1, 1])
+            size = [bs[i] * scale[i] for i in range(3)]
+        elif sphere and sphere.get("isTrigger"):
+            d = 2 * sphere.get("radius", 0.5)
+            size = [d * scale[i] for i in range(3)]
+        kind = None
+        for comp, k in (("Checkpoints", "checkpoint"), ("Key", "key"), ("Door", "door"), ("BallController", "ball"),
+                        ("SpikeController", "spike"), ("Teleport", "teleport"), ("OrbController", "orb"),
+                        ("VelocityUpTemp", "pad")):
+            if comp in types:
+                kind = k
+                break
+        if kind is None and o.get("tag") == "CheckP":
+            kind = "exit"
+        if kind is None and "TriggerEvent" in types and any(
+                b.get("op") == "OnGameWin" for b in types["TriggerEvent"].get("onEnter", [])):
+            kind = "finish"
+        if kind:
+            plan["pieces"].append({"kind": kind, "name": o["name"], "at": at, "size": size,
+                                   "sphere": bool(sphere and sphere.get("isTrigger") and not box)})
+        for c in o.get("children", []):
+            walk(c, at)
+
+    for o in pieces:
+        walk(o, [0, 0, 0])
+    return plan
 
 
 # Collision layers (src/engine/physics/CollisionLayers.h): a collider's collisionGroup and collisionMask.

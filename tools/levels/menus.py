@@ -1,4 +1,6 @@
 """The main menu and the level selection."""
+import math
+
 from levels.kit import *  # noqa: F401,F403
 from levels.hud import rect, label, button
 from levels import feel
@@ -56,43 +58,92 @@ def main_menu():
     ]}
 
 
-LEVEL_BLURBS = {"Level1": "Roll, jump and unlock", "Level2": "Fly, flip and teleport", "Level3": "The gauntlet",
-               "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball", "Crossfire": "Under fire",
-               "SpikeLanes": "Spike lanes", "AxeAlley": "Axes and boulders", "Roamers": "Wanderers and chasers"}
+# What each level teaches, under its number on the level selection.
+LEVEL_BLURBS = {
+    "Level1": "Roll and jump", "Level2": "Coins and the combo", "Level3": "Keys and doors",
+    "Level4": "The jetpack", "Level5": "Gravity flips", "Level6": "Teleports and pads",
+    "Level7": "Balls into the orb", "Level8": "Checkpoints", "Level9": "The gauntlet",
+    "Ropes": "Swing past the ropes", "Sticky": "Grow a sticky ball", "Crossfire": "Under fire",
+    "SpikeLanes": "Spike lanes", "AxeAlley": "Axes and boulders", "Roamers": "Wanderers and chasers",
+}
+PER_PAGE = 6  # three across, two down
+
+
+def level_button(name, number, x, y):
+    """A level's button: number, what it teaches, stars, best time, and a lock while it is locked."""
+    b = obj(f"{name} Button", comps=[
+        rect((0.5, 0.5), (0.5, 0.5), (x, y), (340, 190)),
+        {"type": "Image", "color": BUTTON, "cornerRadius": 18},
+        {"type": "Button", "onClick": [bind(f"Canvas/Pages/Page {(number - 1) // PER_PAGE + 1}/{name} Button",
+                                            "LevelButton", "Play")]},
+        {"type": "LevelButton", "levelName": name,
+         "starsText": ref(f"Canvas/Pages/Page {(number - 1) // PER_PAGE + 1}/{name} Button/Stars", "Label"),
+         "bestText": ref(f"Canvas/Pages/Page {(number - 1) // PER_PAGE + 1}/{name} Button/Best", "Label"),
+         "lockSign": ref(f"Canvas/Pages/Page {(number - 1) // PER_PAGE + 1}/{name} Button/Lock")},
+    ], children=[
+        obj("Caption", comps=[rect((0, 0.62), (1, 1), (0, 0), (0, 0)),
+                              {"type": "Label", "text": f"Level {number}", "fontSize": 40, "bold": True, "shadow": True}]),
+        obj("Blurb", comps=[rect((0, 0.42), (1, 0.66), (0, 0), (0, 0)),
+                            {"type": "Label", "text": LEVEL_BLURBS.get(name, ""), "fontSize": 24, "shadow": True,
+                             "shrinkToFit": True}]),
+        obj("Stars", comps=[rect((0, 0.2), (1, 0.44), (0, 0), (0, 0)),
+                            {"type": "Label", "text": "", "fontSize": 34, "color": [1, 0.85, 0.2, 1], "shadow": True}]),
+        obj("Best", comps=[rect((0, 0.02), (1, 0.22), (0, 0), (0, 0)),
+                           {"type": "Label", "text": "", "fontSize": 22, "shadow": True}]),
+        obj("Lock", active=False, comps=[rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                                         {"type": "Image", "color": [0.05, 0.06, 0.12, 0.62], "cornerRadius": 18}],
+            children=[
+                obj("Shackle", comps=[rect((1, 1), (1, 1), (-45, -36), (34, 40)),
+                                      {"type": "Image", "color": [0.8, 0.82, 0.9, 1], "cornerRadius": 20}]),
+                obj("Shackle Hole", comps=[rect((1, 1), (1, 1), (-45, -39), (18, 28)),
+                                           {"type": "Image", "color": [0.15, 0.17, 0.3, 1], "cornerRadius": 12}]),
+                obj("Body", comps=[rect((1, 1), (1, 1), (-45, -62), (54, 42)),
+                                   {"type": "Image", "color": KEY, "cornerRadius": 10}]),
+            ]),
+    ])
+    return b
 
 
 def level_select(level_names):
     mm = "Menu Manager"
-    buttons = []
-    n = len(level_names)
-    per_row = 3  # rows of three fit the screen; more levels take more rows, each a little lower
-    rows = (n + per_row - 1) // per_row
-    height, pitch = (170, 190) if rows <= 2 else (130, 155)
-    for i, name in enumerate(level_names):
-        row, col = divmod(i, per_row)
-        in_row = min(per_row, n - row * per_row)
-        x = (col - (in_row - 1) / 2) * 340
-        y = (40 if rows <= 2 else 10) + ((rows - 1) / 2 - row) * pitch
-        b = button(f"{name} Button", rect((0.5, 0.5), (0.5, 0.5), (x, y), (310, height)), f"Level {i + 1}",
-                   [bind(mm, "MainMenuManager", "LoadLevelByName", name)], BUTTON_GREEN if i == 0 else BUTTON, size=44)
-        b["children"][0]["components"][0] = rect((0, 0.4), (1, 1), (0, 0), (0, 0))
-        b["children"].append(obj("Blurb", comps=[rect((0, 0.08), (1, 0.42), (0, 0), (0, 0)),
-                                                 {"type": "Label", "text": LEVEL_BLURBS.get(name, ""), "fontSize": 24,
-                                                  "shadow": True}]))
-        buttons.append(b)
+    ls = "Level Select"
+    pages = []
+    for p in range(max(1, math.ceil(len(level_names) / PER_PAGE))):
+        buttons = []
+        for j, name in enumerate(level_names[p * PER_PAGE:(p + 1) * PER_PAGE]):
+            col, row = j % 3, j // 3
+            buttons.append(level_button(name, p * PER_PAGE + j + 1, (col - 1) * 370, 105 - row * 210))
+        pages.append(obj(f"Page {p + 1}", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0))], children=buttons))
     canvas = obj("Canvas", comps=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}], children=[
-        label("Title", rect((0.5, 1), (0.5, 1), (0, -80), (900, 100)), "Choose a level", 64, bold=True),
+        label("Title", rect((0.5, 1), (0.5, 1), (0, -60), (900, 90)), "Choose a level", 56, bold=True),
         obj("Balance", comps=[rect((0, 1), (0, 1), (30, -30), (300, 80), pivot=(0, 1)),
                               {"type": "Image", "color": [0, 0, 0, 0.35], "cornerRadius": 20}], children=[
             obj("Coin Icon", comps=[rect((0, 0.5), (0, 0.5), (40, 0), (46, 46)),
                                     {"type": "Image", "color": COIN, "cornerRadius": 23}]),
             label("Coin Text", rect((0, 0), (1, 1), (40, 0), (-80, 0)), "0", 44, align="MiddleLeft", bold=True),
         ]),
-        button("Back Button", rect((0, 0), (0, 0), (130, 70), (200, 76)), "Back",
+        obj("Pages", comps=[rect((0, 0), (1, 1), (0, 0), (0, 0))], children=pages),
+        button("Back Button", rect((0, 0), (0, 0), (120, 55), (180, 70)), "Back",
                [bind(mm, "MainMenuManager", "LoadLevelByName", "MainMenu")], BUTTON_DARK, size=30, key="escape"),
-    ] + buttons)
+        button("Continue Button", rect((0.5, 0), (0.5, 0), (0, 62), (320, 96)), "Continue",
+               [bind(ls, "LevelSelectManager", "Continue")], BUTTON_GREEN, size=38, key="enter"),
+        button("Previous Page", rect((0.5, 0), (0.5, 0), (-300, 62), (90, 80)), "<",
+               [bind(ls, "LevelSelectManager", "PreviousPage")], BUTTON_DARK, size=40),
+        button("Next Page", rect((0.5, 0), (0.5, 0), (300, 62), (90, 80)), ">",
+               [bind(ls, "LevelSelectManager", "NextPage")], BUTTON_DARK, size=40),
+        label("Page Text", rect((1, 0), (1, 0), (-110, 55), (160, 50)), "1 / 1", 28),
+    ])
+    # The Continue button's second line names the level it opens.
+    cont = canvas["children"][4]
+    cont["children"][0]["components"][0] = rect((0, 0.4), (1, 1), (0, 0), (0, 0))
+    cont["children"].append(label("Next Level Name", rect((0, 0.05), (1, 0.45), (0, 0), (0, 0)), "", 22))
     return {"objects": menu_background() + [
         obj(mm, comps=[{"type": "MainMenuManager", "currentCoinText": ref("Canvas/Balance/Coin Text", "Label")}]),
+        obj(ls, comps=[{"type": "LevelSelectManager", "pages": [ref(f"Canvas/Pages/Page {i + 1}") for i in range(len(pages))],
+                        "pageText": ref("Canvas/Page Text", "Label"),
+                        "continueText": ref("Canvas/Continue Button/Next Level Name", "Label"),
+                        "previousButton": ref("Canvas/Previous Page"), "nextButton": ref("Canvas/Next Page"),
+                        "levelsPerPage": PER_PAGE}]),
         *feel.audio_objects(feel.SELECT_TRACK),
         canvas,
     ]}

@@ -94,8 +94,8 @@ TEST_F(Controls, ADoubleTapOnPlayDoesNotStartALevel) {
     frames(30);
     EXPECT_EQ(activeScene().name(), "LevelSelect");
 
-    // A deliberate tap once the screen is up does reach the card.
-    tap(play);
+    // A deliberate tap once the screen is up does reach a card.
+    tap(centreOf("Level1 Button"));
     frames(2);
     EXPECT_NE(activeScene().name(), "LevelSelect");
 }

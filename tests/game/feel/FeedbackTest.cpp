@@ -22,7 +22,7 @@ using Feedback = ShippedScene;
 SceneObject& avatar() { return *game::objectWithTag("Player"); }
 
 TEST_F(Feedback, EveryBodyHasASoftShadowOnTheGroundBelowIt) {
-    start("Level1");
+    start("Level7");  // the level of three balls
     frames(30);
     int bodies = 0;
     for (RigidBody* b : activeScene().findAll<RigidBody>()) {

@@ -32,7 +32,7 @@ const std::vector<PlayRecord>& played() { return engine().getOrAddSystem<AudioSy
 
 TEST_F(Sounds, EveryCueOfTheShippedWinningReplaysIsHeard) {
     std::set<game::Cue> seen;
-    for (std::string name : {"Level1-win", "Level2-win", "Level3-win"}) {
+    for (std::string name : {"Level1-win", "Level2-win", "Level3-win", "Level4-win", "Level5-win", "Level6-win"}) {
         SCOPED_TRACE(name);
         Replay replay;
         replay.locateControl = locateControl;

@@ -141,6 +141,7 @@ TEST_F(Holder, RestartClearsOnlyTheTwoDimensionalCheckpoint) {
     steps(1);
     Level L = currentLevel();
     L.holder->lastCheckpointPos3D = Vec3(7.f, 1.f, 0.f);
+    L.gsm->scoreMultiplier = 123.f;  // marks this level's manager (a new one may reuse its address)
     L.menu->Restart();
     // Cleared inside the call; the reload follows at the end of the frame.
     EXPECT_EQ(L.holder->lastCheckpointPos, Vec2(0.f, 0.f));
@@ -148,7 +149,7 @@ TEST_F(Holder, RestartClearsOnlyTheTwoDimensionalCheckpoint) {
     EXPECT_FALSE(L.panel->activeSelf());
     steps(1);
     Level again = currentLevel();
-    EXPECT_NE(again.gsm, L.gsm);
+    EXPECT_EQ(again.gsm->scoreMultiplier, 0.f);
     EXPECT_EQ(again.holder->lastCheckpointPos, Vec2(0.f, 0.f));
     EXPECT_EQ(again.holder->lastCheckpointPos3D, Vec3(7.f, 1.f, 0.f));
 }

@@ -130,11 +130,12 @@ TEST_F(LevelManager, EndedLevelFreezesCameraAndTimerButTakesTheRestartKey) {
     EXPECT_EQ(findObject("Main Camera")->position(), cam);
     EXPECT_EQ(L.gsm->gameTimer(), timer);
 
+    L.gsm->scoreMultiplier = 123.f;  // marks this manager (a new one may reuse its address)
     engine().input().pushKey(eng::Key::R, true);
     steps(1);  // the key goes down in this frame; the reload swaps at its end
     Level again = currentLevel();
     ASSERT_NE(again.gsm, nullptr);
-    EXPECT_NE(again.gsm, L.gsm);
+    EXPECT_EQ(again.gsm->scoreMultiplier, 0.f);
     EXPECT_EQ(activeScene().name(), "Level1");
     steps(1);
     EXPECT_EQ(timeScale(), 1.f);
