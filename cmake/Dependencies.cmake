@@ -9,9 +9,14 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
-find_package(GTest REQUIRED)
-find_package(benchmark CONFIG REQUIRED)
+# No OpenGL or EGL library: every GL entry point is fetched through SDL_GL_GetProcAddress, so only
+# the header <GL/glcorearb.h> is needed (Debian's libgl-dev).
+find_path(GL_COREARB_INCLUDE_DIR GL/glcorearb.h REQUIRED)
+# The test and benchmark frameworks only when tests are built (BUILD_TESTING, on by default).
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+  find_package(benchmark CONFIG REQUIRED)
+endif()
 
 # Bullet's CONFIG file names a library Debian does not ship: use the find module.
 find_package(Bullet MODULE REQUIRED)
@@ -36,7 +41,6 @@ target_include_directories(stb_lib SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(stb_lib INTERFACE ${STB_LIB})
 
 add_library(sdl_libs INTERFACE)
-target_link_libraries(sdl_libs INTERFACE SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image OpenGL::OpenGL OpenGL::EGL)
+target_link_libraries(sdl_libs INTERFACE SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image)
+target_include_directories(sdl_libs SYSTEM INTERFACE ${GL_COREARB_INCLUDE_DIR})
 
-find_file(GAME_FONT_FILE DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu REQUIRED)
-find_file(GAME_FONT_BOLD_FILE DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu)

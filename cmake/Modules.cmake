@@ -25,8 +25,7 @@ function(game_module name dirs)
   target_link_libraries(${name} PUBLIC ${ARGN})
   target_compile_definitions(${name} PUBLIC
     GAME_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
-    GAME_FONT_FILE="${GAME_FONT_FILE}"
-    GAME_FONT_BOLD_FILE="${GAME_FONT_BOLD_FILE}")
+    GAME_VERSION="${PROJECT_VERSION}")
   game_warnings(${name})
 endfunction()
 

@@ -76,8 +76,9 @@ std::string CannonPortrait::assetPath(int cannon) { return "cannons/" + GameMana
 
 bool CannonPortrait::render(const Template& cannon, PixelImage& out) {
     engine().loadSceneNow(std::make_unique<CodeScene>("Cannon Portrait", -1, fill));
-    // At the origin, turned so the muzzle points right and a little toward the viewer.
-    instantiate(cannon, Vec3(0.f), eulerDeg({0.f, 32.f, 0.f}));
+    // At the origin, turned so the muzzle points right and a little toward the viewer (on top of the root's own
+    // turn, which its model undoes: a turret's root faces its target along +z, the model faces +x).
+    instantiate(cannon, Vec3(0.f), eulerDeg({0.f, 32.f, 0.f}) * cannon.root().localRotation());
     engine().step(1.f / 60.f);  // draws the frame (step 8)
     if (!readBackBuffer(out)) return false;
     for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {

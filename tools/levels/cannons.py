@@ -9,6 +9,7 @@ The template stands where every level keeps room for it (CANNON_SPOT, behind the
 in the camera's view); tools/render_cannons draws its picture for the store card from the same template.
 """
 from levels.kit import *  # noqa: F401,F403
+from levels.combat import player_turret_components
 
 COUNT = 64
 
@@ -70,6 +71,8 @@ def barrel(s, pivot):
         obj("Tube", [0, length * 0.15, 0], None, [2 * r, length / 2, 2 * r], comps=[mesh("Cylinder", s["metal"])]),
         obj("Muzzle Ring", [0, length * 0.6, 0], None, [2.5 * r, 0.07, 2.5 * r], comps=[mesh("Cylinder", s["metal"])]),
         obj("Bore", [0, length * 0.65 + 0.005, 0], None, [2 * b, 0.01, 2 * b], comps=[mesh("Cylinder", BORE)]),
+        # Where the cannon's shots start: the barrel's mouth, facing along it (invisible).
+        obj("Muzzle", [0, length * 0.66, 0], [-90, 0, 0]),
         obj("Breech", [0, -length * 0.35, 0], None, [1.9 * r, 1.9 * r, 1.9 * r], comps=[mesh("Sphere", s["metal"])]),
     ]
     for i in range(s["bands"]):
@@ -116,11 +119,28 @@ def carriage(s):
     return parts, h
 
 
+def turret(n):
+    """Range (units), damage per shot and seconds between shots of cannon n: modest for the free cannon,
+    rising smoothly with the catalogue (and so with the price) to the strongest."""
+    tier = n / (COUNT - 1)
+    return {"range": round(6.0 + 26.0 * tier ** 1.3, 2), "damage": int(round(5 + 35 * tier ** 1.3)),
+            "fire_rate": round(1.6 - 1.25 * tier ** 0.9, 3)}
+
+
+# The turret's tracker turns the root's +z toward its target, while the model faces +x: the root is turned a
+# quarter to the right and the model ("Body") a quarter back, so at rest the cannon looks down the track as
+# before and, once turning, its barrel points at its target.
+ROOT_TURN = [0, 90, 0]
+
+
 def cannon(n):
     s = shape(n)
     parts, h = carriage(s)
-    return obj(f"Buyable_{n}", CANNON_SPOT, [0, 0, 0], comps=[{"type": "Cannon", "cost": price(n)}],
-               children=parts + [barrel(s, [0, h, 0])])
+    t = turret(n)
+    comps = [{"type": "Cannon", "cost": price(n)}] + player_turret_components(
+        t["range"], t["damage"], t["fire_rate"], spawn_path="Body/Barrel/Muzzle")
+    return obj(f"Buyable_{n}", CANNON_SPOT, ROOT_TURN, comps=comps,
+               children=[obj("Body", [0, 0, 0], [0, -90, 0], children=parts + [barrel(s, [0, h, 0])])])
 
 
 def catalogue():

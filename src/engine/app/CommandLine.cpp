@@ -59,6 +59,14 @@ std::string readSeed(const std::string& text, std::optional<unsigned long long>&
 
 }  // namespace
 
+std::string versionText() {
+#ifdef GAME_VERSION
+    return std::string("orbrunner ") + GAME_VERSION;
+#else
+    return "orbrunner (unknown version)";
+#endif
+}
+
 bool parseCommandLine(int argc, char** argv, Options& o, std::string& message) {
     CLI::App app{"A small 3D action game: roll, jump, fly and flip gravity through short levels."};
     app.add_flag("--headless", o.headless, "Run without window or sound");
@@ -71,7 +79,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& message) {
     app.add_option("--replay", o.replay, "Replay input events from a file")->check(CLI::ExistingFile);
     app.add_option("--record", o.record, "Record input events to a file");
     app.add_option("--dump", o.dump, "Write the game state as JSON at the end");
-    app.add_option("--prefs", o.prefs, "Preference file (the profile)");
+    app.add_option("--prefs", o.prefs, "Preference file (the profile; headless runs without it keep one in memory)");
     app.add_option("--ads", o.ads, "Rewarded video: ready, never, or seconds until ready");
     app.add_option("--screenshot", o.screenshot, "Save a PNG after --frames frames");
     app.add_option("--seed", seed, "Seed of the random sequence (a whole number, 0 or more)")->type_name("N");
@@ -84,8 +92,15 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& message) {
                  "Stop at the first error thrown by game code (exit status 3); without it the error is logged "
                  "once, that call is dropped and the game goes on");
     app.add_option("--assets", o.assets, "The assets folder (default: found next to the executable)");
+    bool version = false;
+    app.add_flag("--version", version, "Print the game's version and exit");
     try {
         app.parse(argc, argv);
+        if (version) {
+            message = versionText() + "\n";
+            o.helpShown = true;
+            return false;
+        }
     } catch (const CLI::CallForHelp&) {
         message = app.help();
         o.helpShown = true;

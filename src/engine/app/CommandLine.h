@@ -14,7 +14,9 @@ struct Options {
     std::string replay;
     std::string record;
     std::string dump;
-    std::string prefs;        // preference file; the user's data directory when empty
+    std::string prefs;        // preference file; window: the user's data directory when empty,
+                              // headless: a profile in memory that never touches the player's
+
     std::string ads;          // ready | never | SECONDS
     std::string screenshot;   // window: save a PNG after --frames frames
     std::optional<unsigned long long> seed;
@@ -24,10 +26,13 @@ struct Options {
     bool verbose = false;     // echo the debug log
     bool strict = false;      // an error thrown by game code stops the run (exit status 3)
     std::string assets;       // the assets folder; found next to the executable when empty
-    bool helpShown = false;   // --help: the text is in the message, exit status 0
+    bool helpShown = false;   // --help or --version: the text is in the message, exit status 0
 };
 
 // Parses argv; on bad arguments returns false with a message (exit status 2).
 bool parseCommandLine(int argc, char** argv, Options& out, std::string& message);
+
+// "orbrunner 0.5.0": what --version prints.
+std::string versionText();
 
 }  // namespace eng

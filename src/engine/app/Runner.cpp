@@ -44,10 +44,14 @@ int stoppedByError(const std::exception& e) {
     return kStrictErrorStatus;
 }
 
-// Opens the profile; a damaged file was set aside with a message, which the log keeps.
+// Opens the profile; a damaged file was set aside with a message, which the log keeps. A headless
+// run without --prefs (tests, tools, replays) keeps its profile in memory, so it never changes the
+// player's own; the window game uses the user's data directory.
 void openPreferences(const Options& o) {
     auto store = std::make_unique<PreferenceStore>();
-    std::string path = o.prefs.empty() ? defaultPreferencesPath() : o.prefs;
+    std::string path = !o.prefs.empty()                          ? o.prefs
+                       : (o.headless || !o.screenshot.empty()) ? std::string()
+                                                               : defaultPreferencesPath();
     std::string message;
     if (path.empty() || (!store->open(path, &message) && !store->isOpen())) store->openInMemory();
     if (!message.empty()) engine().log().error(message);
@@ -190,6 +194,7 @@ bool startGame(const Options& o, std::string& error) {
     engine().setStrictErrors(o.strict);
     if (o.seed) seedRandom(*o.seed);
     engine().log().setEcho(o.verbose);
+    engine().log().debug("assets: " + assets);
     openPreferences(o);
 
     auto library = std::make_shared<SceneLibrary>(assets);

@@ -239,7 +239,10 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
 
 void SceneObject::attachComponent(std::unique_ptr<Component> c) {
     c->m_object = this;
-    if (!c->m_type) c->m_type = TypeRegistry::get().find(typeid(*c));
+    if (!c->m_type) {
+        const Component& dynamic = *c;  // typeid of a plain reference: clang warns on *c
+        c->m_type = TypeRegistry::get().find(typeid(dynamic));
+    }
     c->m_anchor = std::make_shared<detail::Anchor>();
     c->m_anchor->object = nullptr;
     c->m_anchor->component = c.get();

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/data/AssetLibrary.h"
 
 namespace eng {
 
@@ -37,13 +39,18 @@ struct FontCache {
         if (!ready) return nullptr;
         auto key = std::make_pair(bold, px);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        std::string boldFile = GAME_FONT_BOLD_FILE;
-        bool fakeBold = bold && (boldFile.empty() || boldFile.ends_with("NOTFOUND"));
-        const char* file = (bold && !fakeBold) ? GAME_FONT_BOLD_FILE : GAME_FONT_FILE;
-        TTF_Font* f = TTF_OpenFont(file, px);
+        // The fonts travel with the game's assets (assets/fonts/), found through the same root.
+        // Without the bold face, the regular one is drawn in SDL_ttf's bold style.
+        const std::string root = AssetLibrary::gameRoot();
+        const std::string boldFile = root + "/fonts/DejaVuSans-Bold.ttf";
+        std::error_code ec;
+        bool fakeBold = bold && !std::filesystem::is_regular_file(boldFile, ec);
+        const std::string file = (bold && !fakeBold) ? boldFile : root + "/fonts/DejaVuSans.ttf";
+        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
         if (!f && !reportedMissing) {
+            // Once per run; text then does not draw, everything else goes on.
             reportedMissing = true;
-            engine().log().error(std::string("text: cannot open font ") + file + ": " + TTF_GetError());
+            engine().log().error("text: cannot open font " + file + " (labels will not draw): " + TTF_GetError());
         }
         if (f && fakeBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
         fonts[key] = f;

@@ -96,7 +96,8 @@ TEST_P(ShippedReplay, ReachesWhatItExpects) {
         for (auto& r : dump["adRequests"]) shown += r["shown"].get<bool>() ? 1 : 0;
         EXPECT_EQ(shown, expect["adsShown"].get<int>());
     }
-    fs::remove(prefs);
+    // The profile's journal files go too (the store may still be open when the test ends).
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"}) fs::remove(prefs + suffix);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, ShippedReplay, ::testing::ValuesIn(replayFiles()), [](const auto& info) {

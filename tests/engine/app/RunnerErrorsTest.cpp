@@ -23,6 +23,7 @@ Outcome runGame(const std::string& binary, const std::string& args) {
     int status = std::system((binary + " " + args + " >/dev/null 2>" + err.string()).c_str());
     std::ifstream in(err);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(err);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 

@@ -2,6 +2,8 @@
 // and their timer, beams on and off, spawn points that are gone, and player-side turrets that never
 // turn on the avatar.
 #include "CombatFixture.h"
+#include "engine/data/AssetLibrary.h"
+#include "engine/physics/CollisionLayers.h"
 #include "game/gameplay/LevelFixture.h"
 
 namespace combattest {
@@ -208,6 +210,53 @@ TEST_F(PlayerSide, NeverTurnsOnTheAvatar) {
         steps(150);
         EXPECT_EQ(sh->m_target.get(), &enemy);
         EXPECT_EQ(hp->curHealth(), hp->maxHealth);
+    }
+}
+
+// The store's cannons as shipped: the cheapest, a middle one and the dearest, each with the avatar standing
+// between it and an enemy (player shots pass through the avatar). The avatar is never the target, never
+// loses health, and the cannon, once turned, points its barrel at the enemy and shoots it down.
+TEST_F(PlayerSide, ShippedCannonShootsTheEnemyNeverTheAvatar) {
+    AssetLibrary assets(GAME_ASSETS_DIR);
+    for (const char* name : {"Buyable_0", "Buyable_31", "Buyable_63"}) {
+        SCOPED_TRACE(name);
+        resetAll();
+        AudioSystem::useSilent();
+        physics();
+        std::string error;
+        TemplateRef tpl = assets.loadTemplate(name, error);
+        ASSERT_TRUE(tpl) << error;
+        gametest::Level L = gametest::buildLevel(activeScene(), {.avatarAt = Vec3(1.8f, 0.8f, -1.8f)});
+        for (auto* c : L.avatar->getComponents<Collider>()) c->collisionGroup = layers::Player;
+        L.avatar->addComponent<MessageHandler>()->messages = allTypes();
+        auto* hp = L.avatar->addComponent<Health>();
+        SceneObject& cannon = instantiate(*tpl, Vec3(0.f), tpl->root().localRotation());
+        auto* sh = cannon.getComponent<ShootingSystem>();
+        ASSERT_TRUE(sh);
+        SceneObject* muzzle = cannon.findChild("Body/Barrel/Muzzle");
+        ASSERT_TRUE(muzzle);
+        const Quat rest = cannon.rotation();
+
+        // The avatar alone in range: nothing is fired and the cannon stays as it stands.
+        steps(100);
+        EXPECT_TRUE(all<BaseProjectile>().empty());
+        EXPECT_TRUE(approxEqual(cannon.rotation(), rest));
+
+        std::vector<Seen> seen;
+        SceneObject& enemy = damageable("Enemy", Vec3(3.5f, 1.2f, -3.5f), 30, "Enemy", &seen);
+        enemy.getComponent<SphereCollider>()->collisionGroup = layers::Enemy;
+        bool died = false;
+        for (int i = 0; i < 1500 && !died; ++i) {
+            steps(1);
+            ASSERT_NE(sh->m_target.get(), L.avatar) << "frame " << i;
+            for (auto& e : seen) died = died || e.type == MessageType::DIED;
+        }
+        EXPECT_TRUE(died);
+        EXPECT_EQ(hp->curHealth(), hp->maxHealth);
+        // Turned toward the enemy, the barrel's mouth faces it (seen from above).
+        Vec3 aim = muzzle->forward(), to = enemy.position() - cannon.position();
+        aim.y = to.y = 0.f;
+        EXPECT_GT(dot(normalized(aim), normalized(to)), 0.95f);
     }
 }
 
