@@ -28,9 +28,9 @@ def pixel(x, y):
         diffuse = max(0.0, dx * lx + dy * ly + nz * lz)
         hx, hy, hz = lx, ly, lz + 1.0
         hl = math.sqrt(hx * hx + hy * hy + hz * hz)
-        spec = max(0.0, (dx * hx + dy * hy + nz * hz) / hl) ** 40
+        specular = max(0.0, (dx * hx + dy * hy + nz * hz) / hl) ** 40
         base = (250, 160, 40)
-        c = [min(255, int(v * (0.25 + 0.75 * diffuse) + 255 * spec)) for v in base]
+        c = [min(255, int(v * (0.25 + 0.75 * diffuse) + 255 * specular)) for v in base]
         return (c[0], c[1], c[2], 255)
     sx, sy = (x - bx) / (br * 1.1), (y - SIZE * 0.84) / (br * 0.22)
     s = sx * sx + sy * sy
