@@ -77,11 +77,21 @@ void Label::rasterise(int px, int wrapWidth) {
     r.wrapWidth = wrapWidth;
 }
 
-void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale) {
+int Label::layOut(const PixelRect& rect, float pixelScale) {
     int px = pixelsFor(fontSize, pixelScale);
     int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rect.w))) : 0;
     if (shrinkToFit) px = fittedSize(px, wrapWidth, rect);
     rasterise(px, wrapWidth);
+    return px;
+}
+
+void Label::prepare(const PixelRect& rect, float pixelScale) {
+    int px = layOut(rect, pixelScale);
+    TextRenderer::get().prepare(px, bold);  // also for a text that is still empty: it is set when shown
+}
+
+void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale) {
+    layOut(rect, pixelScale);
     Raster& r = *m_raster;
     r.drawn = PixelRect{};
     if (!r.texture || r.width <= 0) return;

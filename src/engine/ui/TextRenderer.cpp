@@ -18,6 +18,17 @@ namespace eng {
 
 namespace {
 
+// Printable ASCII and the few other signs the game writes (stars of a level's progress, the times
+// sign of a price, the dot between figures).
+constexpr const char* kCommonGlyphs =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u2605\u2606\u00d7\u00b7";
+
+// SDL_ttf keeps each glyph it has drawn with its font: drawing them once when the font opens moves
+// their loading to the scene load.
+void warmGlyphs(TTF_Font* f) {
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, kCommonGlyphs, SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(s);
+}
+
 struct FontCache {
     bool initTried = false;
     bool ready = false;
@@ -53,6 +64,7 @@ struct FontCache {
             engine().log().error("text: cannot open font " + file + " (labels will not draw): " + TTF_GetError());
         }
         if (f && fakeBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        if (f) warmGlyphs(f);
         fonts[key] = f;
         return f;
     }
@@ -108,6 +120,10 @@ std::vector<std::string> splitLines(TTF_Font* f, const std::string& text, int ma
 TextRenderer& TextRenderer::get() {
     static TextRenderer r;
     return r;
+}
+
+void TextRenderer::prepare(int pixelSize, bool bold) {
+    if (pixelSize > 0) cache().font(bold, pixelSize);
 }
 
 Vec2 TextRenderer::measure(const std::string& text, int pixelSize, bool bold, int wrapWidthPx) {
