@@ -11,6 +11,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteCache.h"
+#include "engine/ui/TextRenderer.h"
 
 using namespace eng;
 using namespace uitest;
@@ -68,6 +69,32 @@ TEST_F(Labels, TextBecomesATextureAsBigAsTheFontMeasuresIt) {
     float wide = std::max(font.size("Score: 12").x, font.size("Balls: 3/6").x);
     EXPECT_EQ(label->textureSize(), Vec2(wide, static_cast<float>(TTF_FontLineSkip(font.f) + TTF_FontHeight(font.f))));
     EXPECT_EQ(label->text, "Score: 12\nBalls: 3/6");
+}
+
+// Text is put together from glyphs kept per font: the block must look as SDL_ttf draws the same line.
+TEST_F(Labels, TextMadeFromKeptGlyphsMatchesTheFontsOwnRendering) {
+    for (const char* text : {"Score: 12", "You win!", "Time 0:01.2", "jumpy Qg, fly", "\u2605\u2605\u2606 2\u00d7"}) {
+        for (int px : {20, 32, 64}) {
+            Font font(px);
+            ASSERT_NE(font.f, nullptr);
+            SDL_Surface* drawn = TTF_RenderUTF8_Blended(font.f, text, SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(drawn, nullptr);
+            SDL_Surface* ref = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(drawn);
+            TextBitmap ours = TextRenderer::get().render(text, px, false, 0, 0);
+            ASSERT_EQ(ours.width, ref->w) << text << " at " << px;
+            ASSERT_EQ(ours.height, ref->h) << text << " at " << px;
+            int worst = 0;
+            for (int y = 0; y < ref->h; ++y)
+                for (int x = 0; x < ref->w; ++x) {
+                    int a = static_cast<const uint8_t*>(ref->pixels)[y * ref->pitch + x * 4 + 3];
+                    int b = ours.rgba[(static_cast<size_t>(y) * ours.width + x) * 4 + 3];
+                    worst = std::max(worst, std::abs(a - b));
+                }
+            SDL_FreeSurface(ref);
+            EXPECT_LE(worst, 8) << text << " at " << px;
+        }
+    }
 }
 
 TEST_F(Labels, OnALargerScreenTheTextIsRasterisedAtThePixelSize) {
