@@ -1,7 +1,8 @@
 // Frame cost of every shipped replay, played headless as the tests play it: per replay the median
-// frame, the worst frame and their ratio (goal: no frame beyond 4 × the median, the frames that swap
-// scenes aside: bench_scene_load measures those), and the first frame of each level against the
-// median (goal: at most 2 ×).
+// frame, the worst frame and their ratio (goal: no frame beyond 4 × the median), the first frame of
+// each scene against the median (goal: at most 2 ×) and the costliest frame that swapped scenes in
+// (bench_scene_load measures the loads themselves). Frames are told apart as ordinary, first of a
+// scene and swap; the median and the worst are of the ordinary ones.
 //
 //   ./bench_replay_frames [--runs=N] [--top=K] [--window] [NAME-PART ...]
 //
@@ -223,8 +224,11 @@ int main(int argc, char** argv) {
                 swap = std::max(swap, frame[i]);
                 continue;
             }
-            if (firstOfScene) first = std::max(first, frame[i]);
-            else ordinary.push_back(frame[i]);
+            if (firstOfScene) {
+                first = std::max(first, frame[i]);
+                continue;
+            }
+            ordinary.push_back(frame[i]);
             if (frame[i] > worst) {
                 worst = frame[i];
                 worstAt = i + 1;

@@ -312,8 +312,8 @@ TextBitmap TextRenderer::render(const std::string& text, int pixelSize, bool bol
     out.rgba.resize(texels * 4);
     uint8_t* px = out.rgba.data();
     for (size_t i = 0; i < texels; ++i) {
-        px[i * 4 + 0] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
-        px[i * 4 + 3] = cover[i];
+        const uint8_t texel[4] = {255, 255, 255, cover[i]};
+        std::memcpy(px + i * 4, texel, 4);
     }
     return out;
 }
