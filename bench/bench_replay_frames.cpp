@@ -118,6 +118,7 @@ bool playInChild(const fs::path& file, bool window, std::vector<FrameRecord>& ou
         error = "pipe failed";
         return false;
     }
+    std::fflush(stdout);  // the child must not print the parent's pending lines again
     pid_t pid = fork();
     if (pid < 0) {
         error = "fork failed";
