@@ -70,29 +70,25 @@ Mat4 composedAfresh(const SceneObject& o) {
     return m;
 }
 
-void BM_GatherAfresh(benchmark::State& state) {
+// The shapes' world matrices gathered as the renderer gathers them, each by `worldOf`.
+template <class WorldOf>
+void gather(benchmark::State& state, WorldOf worldOf) {
     const int n = static_cast<int>(state.range(0));
     buildField(n, false);
     std::vector<Mat4> out;
     for (auto _ : state) {
         out.clear();
-        for (MeshRenderer* mr : activeScene().findAll<MeshRenderer>()) out.push_back(composedAfresh(mr->object()));
+        for (MeshRenderer* mr : activeScene().findAll<MeshRenderer>()) out.push_back(worldOf(mr->object()));
         benchmark::DoNotOptimize(out.data());
     }
     perComponent(state, n);
 }
+
+void BM_GatherAfresh(benchmark::State& state) { gather(state, composedAfresh); }
 BENCHMARK(BM_GatherAfresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_GatherCached(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    buildField(n, false);
-    std::vector<Mat4> out;
-    for (auto _ : state) {
-        out.clear();
-        for (MeshRenderer* mr : activeScene().findAll<MeshRenderer>()) out.push_back(mr->object().worldMatrix());
-        benchmark::DoNotOptimize(out.data());
-    }
-    perComponent(state, n);
+    gather(state, [](const SceneObject& o) { return o.worldMatrix(); });
 }
 BENCHMARK(BM_GatherCached)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
