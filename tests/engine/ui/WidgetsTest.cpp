@@ -128,6 +128,35 @@ TEST_F(Labels, OnlyATextChangeMakesANewTexture) {
     setTextures(nullptr);
 }
 
+// A panel hidden when its scene starts (a level's end panel, its pause menu) has its text made then,
+// so the frame that shows it makes no texture.
+TEST_F(Labels, AHiddenPanelsTextIsMadeWhenTheSceneStartsNotWhenItIsShown) {
+    CountingStore store;
+    setTextures(&store);
+    SceneObject& panel = rect("Panel", {0, 0}, {600, 300});
+    Label* title = rect("Title", {0, 60}, {500, 80}, &panel).addComponent<Label>();
+    title->setText("You win!");
+    title->shrinkToFit = true;
+    Label* caption = rect("Caption", {0, -60}, {80, 40}, &panel).addComponent<Label>();
+    caption->setText("Watch video to revive");
+    caption->shrinkToFit = true;
+    panel.setActive(false);
+    frame();
+    EXPECT_EQ(store.creates, 0) << "hidden: nothing drawn";
+
+    ui().sceneStarted(activeScene());
+    EXPECT_EQ(store.creates, 2);
+    EXPECT_EQ(title->textureSize(), TextRenderer::get().measure("You win!", 32, false, 0));
+    EXPECT_LE(caption->textureSize().x, 80.f) << "fitted to its rectangle already";
+
+    panel.setActive(true);
+    frame();
+    EXPECT_EQ(store.creates + store.updates, 2) << "shown: the textures made at the start are drawn";
+    ASSERT_EQ(overlayList().quads.size(), 2u);
+    EXPECT_EQ(overlayList().quads[0].texture, title->textureId());
+    setTextures(nullptr);
+}
+
 TEST_F(Labels, AlignmentPlacesTheTextBlockInTheRectangle) {
     struct Case {
         TextAlign align;
