@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
+#include "engine/core/Type.h"
 #include "engine/data/AssetPath.h"
 #include "engine/data/DataError.h"
 #include "engine/data/FileReader.h"
@@ -28,6 +30,17 @@ std::string& chosenGameRoot() {
     static std::string root;
     return root;
 }
+
+// Named clips waiting for the next scene start, in the order first named, each once.
+struct NamedClips {
+    std::vector<AssetLibrary::NamedClip> list;
+    std::unordered_set<std::string> keys;  // root + '\0' + path
+};
+NamedClips& namedClips() {
+    static NamedClips pending;
+    return pending;
+}
+StaticResetRegistrar s_reset([] { namedClips() = NamedClips{}; });
 
 bool holdsBuild(const fs::path& dir) {
     std::error_code ec;
@@ -84,6 +97,17 @@ std::string AssetLibrary::gameRoot() {
 #else
     return "assets";
 #endif
+}
+
+void AssetLibrary::noteClip(const std::string& path) const {
+    NamedClips& pending = namedClips();
+    if (pending.keys.insert(m_root + '\0' + path).second) pending.list.push_back({m_root, path});
+}
+
+std::vector<AssetLibrary::NamedClip> AssetLibrary::takeNamedClips() {
+    NamedClips taken = std::move(namedClips());
+    namedClips() = NamedClips{};
+    return std::move(taken.list);
 }
 
 std::string AssetLibrary::displayName(std::string_view relative) { return "assets/" + std::string(relative); }

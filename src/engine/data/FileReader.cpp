@@ -333,6 +333,7 @@ std::string FileReader::assetPath(const Json& j, const char* key) {
     PathScope at(*this, pointerSegment(key));
     std::string normalised, problem;
     if (!m_assets.checkPath(relative, normalised, problem)) fail(problem);
+    if (std::string_view(key) == "clip") m_assets.noteClip(normalised);
     return normalised;
 }
 
