@@ -261,6 +261,16 @@ void TextRenderer::prepare(int pixelSize, bool bold) {
     if (pixelSize > 0) cache().face(bold, pixelSize, true);
 }
 
+void TextRenderer::prepareText(const std::string& text, int pixelSize, bool bold) {
+    if (text.empty() || pixelSize <= 0) return;
+    Face* f = cache().face(bold, pixelSize);
+    if (!f) return;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = nextCodepoint(text, i);
+        if (cp != '\n') glyphOf(*f, cp);
+    }
+}
+
 Vec2 TextRenderer::measure(const std::string& text, int pixelSize, bool bold, int wrapWidthPx) {
     if (text.empty() || pixelSize <= 0) return Vec2(0.f);
     Face* f = cache().face(bold, pixelSize);

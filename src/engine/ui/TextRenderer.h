@@ -30,6 +30,8 @@ public:
     // Opens the font at this size now (with the glyphs the game's text uses), so the first text
     // drawn at it later costs no file read or glyph load.
     void prepare(int pixelSize, bool bold);
+    // Draws the glyphs of `text` at this size now, so rendering it later only copies them.
+    void prepareText(const std::string& text, int pixelSize, bool bold);
 
 private:
     TextRenderer() = default;
