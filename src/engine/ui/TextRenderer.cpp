@@ -27,6 +27,8 @@ namespace {
 constexpr const char* kCommonGlyphs =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u2605\u2606\u00d7\u00b7";
 
+size_t g_glyphsDrawn = 0;
+
 // One glyph of one font at one size, pixels.
 struct Glyph {
     int minX = 0, maxX = 0;  // ink extent from the pen position
@@ -87,6 +89,7 @@ const Glyph& glyphOf(Face& face, uint32_t cp, bool bitmap = true) {
     }
     if (!bitmap || g.drawn) return g;
     g.drawn = true;
+    ++g_glyphsDrawn;
     SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face.font, cp, SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(drawn);
@@ -256,6 +259,8 @@ TextRenderer& TextRenderer::get() {
     static TextRenderer r;
     return r;
 }
+
+size_t TextRenderer::glyphsDrawn() { return g_glyphsDrawn; }
 
 void TextRenderer::prepare(int pixelSize, bool bold) {
     if (pixelSize > 0) cache().face(bold, pixelSize, true);

@@ -3,6 +3,7 @@
 // opening one also loads the glyphs the game's text uses, which the font keeps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     void prepare(int pixelSize, bool bold);
     // Draws the glyphs of `text` at this size now, so rendering it later only copies them.
     void prepareText(const std::string& text, int pixelSize, bool bold);
+
+    // Glyph bitmaps drawn by the font so far in this process (each is kept and reused).
+    static size_t glyphsDrawn();
 
 private:
     TextRenderer() = default;
