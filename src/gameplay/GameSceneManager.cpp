@@ -57,8 +57,13 @@ void GameSceneManager::reflect(Reflector<GameSceneManager>& r) {
 }
 
 // The texts the notice and reason labels can get are known once the level exists: the UI makes them
-// ready while the scene loads, so a hint or a lost level draws no glyphs in its frame.
+// ready while the scene loads, so a hint or a lost level draws no glyphs in its frame. The score line
+// is set as it will read in the first frame, for the same reason.
 void GameSceneManager::onCreate() {
+    if (scoreText && ballContainer) {
+        m_totalBalls = static_cast<int>(ballContainer->getComponentsInChildren<BallController>(false).size());
+        scoreText->setText(scoreLine());
+    }
     if (noticeText) {
         for (FirstTimeHint* h : activeScene().findAll<FirstTimeHint>(true)) noticeText->expectText(h->text);
         if (!activeScene().findAll<Door>(true).empty()) noticeText->expectText(Door::kNeedsKeyText);
