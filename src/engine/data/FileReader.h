@@ -9,6 +9,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Template.h"
+#include "engine/data/FieldCodec.h"
 
 namespace eng {
 
@@ -28,6 +29,7 @@ public:
 
     // --- LoadContext: what the field readers ask of the loader ---
     [[noreturn]] void fail(const std::string& what) override;
+    [[noreturn]] void failValue(const std::string& what) override;
     void pushPath(std::string segment) override;
     void popPath() override;
     void requestRef(const Json& j, const TypeInfo* componentType,
@@ -66,6 +68,9 @@ private:
     void checkArg(const PendingBinding& b, const OpInfo& op, OpArg& into);
 
     void resolve();
+    // Components whose type needs a tagged object (Reflector::needsTagged), checked once the scene is read.
+    void noteTagNeeds(Component& c);
+    void checkTagNeeds();
     SceneObject* findPath(const std::string& path);
     static Component* firstComponent(SceneObject& o, const TypeInfo& type);
     [[noreturn]] void failAt(const std::string& pointer, const std::string& what) const;
@@ -76,6 +81,12 @@ private:
     Template* m_into = nullptr;
     std::string m_pointer;             // JSON pointer of the value being read
     std::vector<size_t> m_pointerMarks;
+    std::string m_subject;             // what a value is read for ("Mover.laps of \"A/B\""), for failValue
+    struct TagCheck {
+        std::string pointer;
+        Component* component;
+    };
+    std::vector<TagCheck> m_tagChecks;
     std::vector<PendingRef> m_refs;
     std::vector<PendingBinding> m_bindings;
     std::unordered_map<std::string, std::vector<SceneObject*>> m_rootsByName;  // built for resolve()

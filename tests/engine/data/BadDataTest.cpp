@@ -66,7 +66,7 @@ const Case kCases[] = {
     {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": "high"}]}]})",
      R"(/objects/0/components/0/speed: expected a number, got "high")"},
     {"deep path", R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "components": [{"type": "Mover"}, {"type": "Mover", "laps": 1.5}]}]}]})",
-     "/objects/1/children/0/components/1/laps: expected a whole number, got 1.5"},
+     R"(/objects/1/children/0/components/1/laps: Mover.laps of "B/C": expected a whole number, got 1.5)"},
     {"short vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
      "/objects/0/position: expected an array of 3 numbers, got an array [1,2]"},
     {"enum name", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "mode": "Run"}]}]})",
