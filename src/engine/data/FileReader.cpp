@@ -36,16 +36,17 @@ std::string withArticle(const std::string& name) {
 }
 
 // Names what the values being read belong to, for the rules of numbers; restores the outer one.
+// Kept as pointers so that reading costs nothing: the words are made only for a message.
 class Subject {
 public:
-    Subject(std::string& slot, std::string what) : m_slot(slot), m_outer(std::move(slot)) { m_slot = std::move(what); }
-    ~Subject() { m_slot = std::move(m_outer); }
+    Subject(FileReader::ValueOwner& slot, FileReader::ValueOwner what) : m_slot(slot), m_outer(slot) { m_slot = what; }
+    ~Subject() { m_slot = m_outer; }
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
 
 private:
-    std::string& m_slot;
-    std::string m_outer;
+    FileReader::ValueOwner& m_slot;
+    FileReader::ValueOwner m_outer;
 };
 
 }  // namespace
@@ -57,7 +58,12 @@ FileReader::FileReader(AssetLibrary& assets, std::string display, Kind kind)
 
 void FileReader::fail(const std::string& what) { failAt(m_pointer, what); }
 
-void FileReader::failValue(const std::string& what) { fail(m_subject.empty() ? what : m_subject + ": " + what); }
+void FileReader::failValue(const std::string& what) {
+    const ValueOwner& v = m_subject;
+    if (!v.object) fail(what);
+    std::string owner = v.type ? v.type->name + "." + *v.field : std::string(v.key);
+    fail(owner + " of " + inQuotes(v.object->path()) + ": " + what);
+}
 
 void FileReader::failAt(const std::string& pointer, const std::string& what) const {
     throw DataError(m_file + ": " + (pointer.empty() ? std::string() : pointer + ": ") + what);
@@ -180,18 +186,18 @@ void FileReader::readCommon(const Json& j, SceneObject& o) {
     if (j.contains("tag")) o.setTag(readKey<std::string>(j, "tag"));
     if (j.contains("active")) o.setActive(readKey<bool>(j, "active"));
     if (j.contains("position")) {
-        Subject about(m_subject, "position of " + inQuotes(o.path()));
+        Subject about(m_subject, {&o, "position"});
         o.setLocalPosition(readKey<Vec3>(j, "position"));
     }
     if (j.contains("rotation")) {
-        Subject about(m_subject, "rotation of " + inQuotes(o.path()));
+        Subject about(m_subject, {&o, "rotation"});
         PathScope at(*this, "/rotation");
         Vec3 degrees{};
         readFloats(&degrees.x, 3, j["rotation"], *this, "an array of 3 angles in degrees");
         o.setLocalEulerAngles(degrees);
     }
     if (j.contains("scale")) {
-        Subject about(m_subject, "scale of " + inQuotes(o.path()));
+        Subject about(m_subject, {&o, "scale"});
         o.setLocalScale(readKey<Vec3>(j, "scale"));
     }
     if (j.contains("survivesLoad") && readKey<bool>(j, "survivesLoad")) {
@@ -249,7 +255,7 @@ void FileReader::readField(Component& c, const std::string& key, const Json& val
     if (!field) fail("unknown field " + inQuotes(key) + " on " + c.type().name);
     if (field->dumpOnly)
         fail("field " + inQuotes(key) + " of " + c.type().name + " is run-time state (shown in the state dump, not set by scene data)");
-    Subject about(m_subject, c.type().name + "." + key + " of " + inQuotes(c.object().path()));
+    Subject about(m_subject, {&c.object(), nullptr, &c.type(), &key});
     eng::readField(*field, c, value, *this);
 }
 

@@ -27,6 +27,15 @@ public:
     // One object (or instance) that becomes the root of `into`, with its children. Throws DataError.
     void readTemplate(const Json& doc, Template& into);
 
+    // What a value being read belongs to: a component's field ("Mover.laps of \"A/B\"") or an
+    // object's own key ("position of \"A\"").
+    struct ValueOwner {
+        const SceneObject* object = nullptr;
+        const char* key = nullptr;
+        const TypeInfo* type = nullptr;
+        const std::string* field = nullptr;
+    };
+
     // --- LoadContext: what the field readers ask of the loader ---
     [[noreturn]] void fail(const std::string& what) override;
     [[noreturn]] void failValue(const std::string& what) override;
@@ -81,7 +90,7 @@ private:
     Template* m_into = nullptr;
     std::string m_pointer;             // JSON pointer of the value being read
     std::vector<size_t> m_pointerMarks;
-    std::string m_subject;             // what a value is read for ("Mover.laps of \"A/B\""), for failValue
+    ValueOwner m_subject;              // what the value being read belongs to, for failValue
     struct TagCheck {
         std::string pointer;
         Component* component;
