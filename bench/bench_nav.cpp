@@ -66,6 +66,10 @@ void BM_BuildMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMesh)->Apply([](auto* b) { backends(b, {20, 50}); })->Unit(benchmark::kMillisecond);
 
+// One timed frame, kept out of line so a profiler can count only these (valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect='*timedFrame*').
+[[gnu::noinline]] void timedFrame() { engine().step(1.f / 60.f); }
+
 void BM_AgentsFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const float side = 50.f * std::sqrt(static_cast<float>(count) / 200.f);
@@ -85,7 +89,7 @@ void BM_AgentsFrame(benchmark::State& state) {
     for (int f = 0; f < 30; ++f) engine().step(1.f / 60.f);
     long frames = 0;
     for (auto _ : state) {
-        engine().step(1.f / 60.f);
+        timedFrame();
         // Arrived walkers get a new spot, so the crowd keeps walking (and planning) all the while.
         if (++frames % 30 == 0)
             for (NavAgent* a : agents)

@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxCorners = 64;  // straight-path corners measured for the remaining distance
+// DetourCrowd looks for each agent's next corners through its whole corridor every update, so a path
+// across a large level costs every frame in proportion to its length. The crowd is given at most
+// this many polygons of a path; the rest waits here and is handed on once fewer than half are left.
+constexpr int kCorridorWindow = 32;
 
 Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -125,6 +129,15 @@ dtNavMesh* packTile(const NavPolyMesh& built, const NavBuildSettings& s, Log& lo
 
 }  // namespace
 
+// The rest of a path beyond the window the crowd walks: its polygons (the first is the window's last)
+// and the path's end.
+struct DetourBackend::Tail {
+    std::vector<dtPolyRef> polys;
+    float target[3] = {};
+};
+
+DetourBackend::DetourBackend() = default;
+
 DetourBackend::~DetourBackend() { clear(); }
 
 void DetourBackend::clear() {
@@ -210,6 +223,7 @@ bool DetourBackend::makeCrowd(int capacity, float maxAgentRadius) {
     }
     m_capacity = capacity;
     m_maxRadius = maxAgentRadius;
+    m_tails.assign(static_cast<size_t>(capacity), Tail{});
     // One avoidance setting for every agent: a medium-quality adaptive sampling (Detour's sample
     // "medium"), which keeps 200 agents well inside a frame.
     dtObstacleAvoidanceParams avoid = *m_crowd->getObstacleAvoidanceParams(0);
@@ -250,6 +264,7 @@ void DetourBackend::removeAgent(int slot) {
     if (!m_crowd || slot < 0) return;
     if (m_crowd->getAgent(slot)->active) --m_used;
     m_crowd->removeAgent(slot);
+    m_tails[static_cast<size_t>(slot)].polys.clear();
 }
 
 void DetourBackend::setAgentParams(int slot, const NavAgentParams& params, Log& log) {
@@ -266,6 +281,7 @@ bool DetourBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3&
     float pt[3];
     if (dtStatusFailed(m_query->findNearestPoly(&target.x, &halfExtents.x, filter, &ref, pt)) || ref == 0) return false;
     if (!m_crowd->requestMoveTarget(slot, ref, pt)) return false;
+    m_tails[static_cast<size_t>(slot)].polys.clear();
     resolved = toVec(pt);
     return true;
 }
@@ -273,6 +289,7 @@ bool DetourBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3&
 void DetourBackend::clearTarget(int slot) {
     if (!m_crowd || slot < 0) return;
     m_crowd->resetMoveTarget(slot);
+    m_tails[static_cast<size_t>(slot)].polys.clear();
     dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
@@ -306,28 +323,76 @@ NavPathState DetourBackend::pathState(int slot) const {
 
 float DetourBackend::distanceToPathEnd(int slot) const {
     const dtCrowdAgent* ag = m_crowd->getAgent(slot);
-    return dtVdist(ag->npos, ag->corridor.getTarget());
+    const Tail& tail = m_tails[static_cast<size_t>(slot)];
+    return dtVdist(ag->npos, tail.polys.empty() ? ag->corridor.getTarget() : tail.target);
 }
 
 float DetourBackend::remainingDistance(int slot) const {
     const dtCrowdAgent* ag = m_crowd->getAgent(slot);
     const float* end = ag->corridor.getTarget();
+    const Tail& tail = m_tails[static_cast<size_t>(slot)];
+    // The part of the path not yet handed to the crowd: at least the straight line to its end.
+    const float beyond = tail.polys.empty() ? 0.f : dtVdist(end, tail.target);
     float corners[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     int n = 0;
     if (dtStatusFailed(m_query->findStraightPath(ag->npos, end, ag->corridor.getPath(), ag->corridor.getPathCount(), corners, flags,
                                                  nullptr, &n, kMaxCorners, 0)) ||
         n == 0)
-        return dtVdist(ag->npos, end);
+        return dtVdist(ag->npos, end) + beyond;
     float sum = dtVdist(ag->npos, corners);
     for (int i = 1; i < n; ++i) sum += dtVdist(&corners[3 * (i - 1)], &corners[3 * i]);
     // More corners than measured: the rest is at least the straight line to the end.
     if (!(flags[n - 1] & DT_STRAIGHTPATH_END)) sum += dtVdist(&corners[3 * (n - 1)], end);
-    return sum;
+    return sum + beyond;
+}
+
+void DetourBackend::windowCorridors() {
+    std::vector<dtPolyRef> full;
+    for (int slot = 0; slot < m_capacity; ++slot) {
+        dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
+        Tail& tail = m_tails[static_cast<size_t>(slot)];
+        if (!ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+            tail.polys.clear();
+            continue;
+        }
+        dtPathCorridor& c = ag->corridor;
+        const int n = c.getPathCount();
+        const dtPolyRef* path = c.getPath();
+        if (n == 0) continue;
+        // The crowd planned again (its corridor no longer ends where the rest begins): its own path stands.
+        if (!tail.polys.empty() && path[n - 1] != tail.polys.front()) tail.polys.clear();
+        const bool refill = !tail.polys.empty() && n < kCorridorWindow / 2;
+        if (!refill && (n <= kCorridorWindow || !tail.polys.empty())) continue;
+
+        full.assign(path, path + n);
+        float end[3];
+        dtVcopy(end, c.getTarget());
+        if (refill) {
+            full.insert(full.end(), tail.polys.begin() + 1, tail.polys.end());
+            dtVcopy(end, tail.target);
+            tail.polys.clear();
+        }
+        if (static_cast<int>(full.size()) <= kCorridorWindow) {
+            c.setCorridor(end, full.data(), static_cast<int>(full.size()));
+            continue;
+        }
+        // The window ends at the point of its last polygon nearest the path's end.
+        tail.polys.assign(full.begin() + (kCorridorWindow - 1), full.end());
+        dtVcopy(tail.target, end);
+        float windowEnd[3];
+        if (dtStatusFailed(m_query->closestPointOnPoly(full[kCorridorWindow - 1], end, windowEnd, nullptr))) {
+            tail.polys.clear();
+            continue;
+        }
+        c.setCorridor(windowEnd, full.data(), kCorridorWindow);
+    }
 }
 
 void DetourBackend::update(float dt) {
-    if (m_crowd) m_crowd->update(dt, nullptr);
+    if (!m_crowd) return;
+    m_crowd->update(dt, nullptr);
+    windowCorridors();
 }
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // Detour is found (GAME_NAV_DETOUR). Private to engine/nav.
 #pragma once
 
+#include <vector>
+
 #include "engine/nav/NavBackend.h"
 
 class dtNavMesh;
@@ -12,7 +14,7 @@ namespace eng {
 
 class DetourBackend final : public NavBackend {
 public:
-    DetourBackend() = default;
+    DetourBackend();
     ~DetourBackend() override;
     DetourBackend(const DetourBackend&) = delete;
     DetourBackend& operator=(const DetourBackend&) = delete;
@@ -46,6 +48,11 @@ public:
 
 private:
     int filterFor(int areaMask, Log& log);
+    // Keeps each crowd corridor to a window of the path (see kCorridorWindow in the .cpp).
+    void windowCorridors();
+
+    // The rest of a path beyond the window the crowd walks (defined in the .cpp).
+    struct Tail;
 
     dtNavMesh* m_mesh = nullptr;
     dtNavMeshQuery* m_query = nullptr;
@@ -56,6 +63,7 @@ private:
     // The crowd's query filters: one per distinct area mask (Detour has 16); slot 0 is "all areas".
     int m_filterMasks[16] = {};
     int m_filterCount = 0;
+    std::vector<Tail> m_tails;  // by slot
 };
 
 }  // namespace eng

@@ -15,6 +15,11 @@ namespace {
 // Corners looked ahead for steering; the first two shape the turn.
 constexpr int kSteerCorners = 4;
 constexpr int kMaxCorners = 64;  // corners measured for the remaining distance
+// Polygons of the corridor looked through for the steering corners: enough to see well past the
+// next turn, and the same work for a path across a large level as for a short one.
+constexpr int kSteerPolys = 24;
+// The polygons walked into in one step are looked for among this many at the corridor's front.
+constexpr int kMergeWindow = 64;
 // A corner this close (units, seen from above) is already reached.
 constexpr float kMinCornerDistance = 0.01f;
 // Neighbours are looked for this many radii around; separation fades out at the same distance.
@@ -235,7 +240,7 @@ float PortableBackend::remainingDistance(int slot) const {
     if (!a || a->corridor.empty()) return 0.f;
     std::vector<Vec3> corners;
     bool reachedEnd = false;
-    m_mesh.corners(a->pos, a->target, a->corridor, kMaxCorners, corners, reachedEnd);
+    m_mesh.corners(a->pos, a->target, a->corridor, kMaxCorners, 0, corners, reachedEnd);
     float sum = 0.f;
     Vec3 from = a->pos;
     for (Vec3 c : corners) {
@@ -313,7 +318,7 @@ void PortableBackend::steer(Agent& a, float) {
     a.desired = Vec3(0.f);
     if (a.state != NavPathState::Valid) return;
     bool reachedEnd = false;
-    m_mesh.corners(a.pos, a.target, a.corridor, kSteerCorners, m_scratchCorners, reachedEnd);
+    m_mesh.corners(a.pos, a.target, a.corridor, kSteerCorners, kSteerPolys, m_scratchCorners, reachedEnd);
     std::vector<Vec3>& c = m_scratchCorners;
     // Corners already reached are dropped.
     size_t first = 0;
@@ -424,7 +429,7 @@ void PortableBackend::update(float dt) {
         // The corridor now starts with the polygons walked into, back to the last one it shares
         // with them, and goes on from there as before.
         int sharedPath = -1, sharedVisited = -1;
-        for (int i = static_cast<int>(a.corridor.size()) - 1; i >= 0 && sharedPath < 0; --i)
+        for (int i = std::min(static_cast<int>(a.corridor.size()), kMergeWindow) - 1; i >= 0 && sharedPath < 0; --i)
             for (int j = static_cast<int>(visited.size()) - 1; j >= 0; --j)
                 if (a.corridor[static_cast<size_t>(i)] == visited[static_cast<size_t>(j)]) {
                     sharedPath = i;

@@ -350,7 +350,8 @@ void PortableMesh::findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, un
     std::reverse(path.begin(), path.end());
 }
 
-void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, std::vector<Vec3>& out, bool& reachedEnd) const {
+void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, int maxPolys, std::vector<Vec3>& out,
+                           bool& reachedEnd) const {
     out.clear();
     reachedEnd = false;
     if (path.empty() || maxCorners <= 0) return;
@@ -363,7 +364,14 @@ void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, i
     // crosses the other, its end becomes a corner and the new apex.
     Vec3 apex = start, left = start, right = start;
     int apexIndex = 0, leftIndex = 0, rightIndex = 0;
-    const int n = static_cast<int>(path.size());
+    // Only the first maxPolys polygons are looked through: past them the corridor's next portal
+    // stands in for the end, so a long path costs no more per step than a short one.
+    const bool cut = maxPolys > 0 && static_cast<int>(path.size()) > maxPolys;
+    const int n = cut ? maxPolys : static_cast<int>(path.size());
+    if (cut) {
+        Vec3 l, r;
+        if (portal(path[static_cast<size_t>(n - 1)], path[static_cast<size_t>(n)], l, r)) end = (l + r) * 0.5f;
+    }
     for (int i = 0; i < n; ++i) {
         Vec3 l, r;
         if (i + 1 < n) {
@@ -411,7 +419,7 @@ void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, i
         if (static_cast<int>(out.size()) >= maxCorners) return;
         out.push_back(end);
     }
-    reachedEnd = true;
+    reachedEnd = !cut;
 }
 
 Vec3 PortableMesh::moveAlongSurface(int startPoly, Vec3 start, Vec3 end, unsigned mask, std::vector<int>& visited) const {

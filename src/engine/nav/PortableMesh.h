@@ -44,9 +44,11 @@ public:
     // first. When end cannot be reached, the path leads to the polygon nearest it and partial is set.
     // Empty when startPoly itself is refused by the mask.
     void findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, unsigned mask, std::vector<int>& path, bool& partial) const;
-    // The string-pulled corners of the path from start to end, start left out, at most maxCorners.
-    // reachedEnd says whether the last corner is `end`.
-    void corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, std::vector<Vec3>& out, bool& reachedEnd) const;
+    // The string-pulled corners of the path from start to end, start left out, at most maxCorners,
+    // looking through no more than maxPolys polygons of it (0: all). reachedEnd says whether the last
+    // corner is `end`.
+    void corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, int maxPolys, std::vector<Vec3>& out,
+                 bool& reachedEnd) const;
     // Moves from start (on startPoly) toward end without leaving the allowed surface: end itself when
     // reachable in a straight walk, else the nearest point along the walls met. visited lists the
     // polygons from startPoly to the one reached.
