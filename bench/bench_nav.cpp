@@ -67,8 +67,14 @@ void BM_BuildMesh(benchmark::State& state) {
 BENCHMARK(BM_BuildMesh)->Apply([](auto* b) { backends(b, {20, 50}); })->Unit(benchmark::kMillisecond);
 
 // One timed frame, kept out of line so a profiler can count only these (valgrind --tool=callgrind
-// --collect-atstart=no --toggle-collect='*timedFrame*').
-[[gnu::noinline]] void timedFrame() { engine().step(1.f / 60.f); }
+// --collect-atstart=no --toggle-collect='*timedFrame*'). Arrived walkers get a new spot at once, so
+// the whole crowd keeps walking (and planning) all the while, at every size: on a small floor paths
+// are short and more walkers arrive per frame.
+[[gnu::noinline]] void timedFrame(const std::vector<NavAgent*>& agents, int& next, float side) {
+    engine().step(1.f / 60.f);
+    for (NavAgent* a : agents)
+        if (!a->hasPath()) a->setDestination(spot(next++, side));
+}
 
 void BM_AgentsFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -87,14 +93,7 @@ void BM_AgentsFrame(benchmark::State& state) {
     for (NavAgent* a : agents) a->setDestination(spot(next++, side));
     // Settle the first path requests before timing the steady walk.
     for (int f = 0; f < 30; ++f) engine().step(1.f / 60.f);
-    long frames = 0;
-    for (auto _ : state) {
-        timedFrame();
-        // Arrived walkers get a new spot, so the crowd keeps walking (and planning) all the while.
-        if (++frames % 30 == 0)
-            for (NavAgent* a : agents)
-                if (!a->hasPath()) a->setDestination(spot(next++, side));
-    }
+    for (auto _ : state) timedFrame(agents, next, side);
     int walking = 0;
     for (NavAgent* a : agents) walking += a->hasPath() ? 1 : 0;
     state.counters["walking"] = walking;

@@ -12,12 +12,12 @@ namespace eng {
 
 namespace {
 
-// Corners looked ahead for steering; the first two shape the turn.
-constexpr int kSteerCorners = 4;
+// Corners looked ahead for steering: the next one, bent toward the one after it.
+constexpr int kSteerCorners = 2;
 constexpr int kMaxCorners = 64;  // corners measured for the remaining distance
 // Polygons of the corridor looked through for the steering corners: enough to see well past the
 // next turn, and the same work for a path across a large level as for a short one.
-constexpr int kSteerPolys = 24;
+constexpr int kSteerPolys = 12;
 // The polygons walked into in one step are looked for among this many at the corridor's front.
 constexpr int kMergeWindow = 64;
 // A corner this close (units, seen from above) is already reached.
