@@ -26,8 +26,11 @@ constexpr int kQueryNodes = 2048;
 constexpr int kMaxCorners = 64;  // straight-path corners measured for the remaining distance
 // DetourCrowd looks for each agent's next corners through its whole corridor every update, so a path
 // across a large level costs every frame in proportion to its length. The crowd is given at most
-// this many polygons of a path; the rest waits here and is handed on once fewer than half are left.
-constexpr int kCorridorWindow = 32;
+// kCorridorWindow polygons of a path; the rest waits here and is handed on once fewer than
+// kRefillBelow are left. DetourCrowd plans again by itself when a corridor that does not reach the
+// target runs under 10 polygons, so kRefillBelow stays above that.
+constexpr int kCorridorWindow = 16;
+constexpr int kRefillBelow = 12;
 
 Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -362,7 +365,7 @@ void DetourBackend::windowCorridors() {
         if (n == 0) continue;
         // The crowd planned again (its corridor no longer ends where the rest begins): its own path stands.
         if (!tail.polys.empty() && path[n - 1] != tail.polys.front()) tail.polys.clear();
-        const bool refill = !tail.polys.empty() && n < kCorridorWindow / 2;
+        const bool refill = !tail.polys.empty() && n < kRefillBelow;
         if (!refill && (n <= kCorridorWindow || !tail.polys.empty())) continue;
 
         full.assign(path, path + n);
