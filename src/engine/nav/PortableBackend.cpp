@@ -17,7 +17,7 @@ constexpr int kSteerCorners = 2;
 constexpr int kMaxCorners = 64;  // corners measured for the remaining distance
 // Polygons of the corridor looked through for the steering corners: enough to see well past the
 // next turn, and the same work for a path across a large level as for a short one.
-constexpr int kSteerPolys = 12;
+constexpr int kSteerPolys = 6;
 // The polygons walked into in one step are looked for among this many at the corridor's front.
 constexpr int kMergeWindow = 64;
 // A corner this close (units, seen from above) is already reached.
