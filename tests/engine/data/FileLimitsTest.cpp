@@ -79,17 +79,20 @@ TEST_F(FileLimits, EachLimitIsRefusedWithItsPlaceAndNumber) {
     for (int i = 0; i <= 100'000; ++i) longList += i ? ",\"t\"" : "\"t\"";
     longList += "]}]}]}";
     const size_t column = longList.find(R"("t")") + 4 * 100'000 + 3;  // the 100,001st entry's closing quote
-    // Six copies of a template of 100,000 objects: the sixth would pass 500,000.
-    std::string big = R"({"name": "Big", "children": [)";
-    for (int i = 0; i < 99'999; ++i) big += std::string(i ? "," : "") + R"({"name": "c"})";
-    write(s_temp / "assets/templates/Big.json", big + "]}");
-    std::string sixCopies;
-    for (int i = 0; i < 6; ++i) sixCopies += std::string(i ? "," : "") + R"({"instance": "Big"})";
+    // A few hundred bytes of templates, each ten copies of the one before: Times6 would hold
+    // 1,111,111 objects; it is refused at its fifth copy of Times5 (111,111 objects each).
+    for (int level = 1; level <= 6; ++level) {
+        std::string tpl = R"({"name": "n", "children": [)";
+        for (int i = 0; i < 10; ++i)
+            tpl += std::string(i ? "," : "") +
+                   (level == 1 ? std::string(R"({"name": "c")") : R"({"instance": "Times)" + std::to_string(level - 1) + "\"") + "}";
+        write(s_temp / ("assets/templates/Times" + std::to_string(level) + ".json"), tpl + "]}");
+    }
 
     struct Case {
         const char* what;
         std::string json;
-        std::string message;  // after "assets/scenes/Bad.json: "
+        std::string message;  // after "assets/scenes/Bad.json: " unless it names another file
     };
     const Case cases[] = {
         // Thousands of levels used to overflow the stack; the parser stops at the 257th.
@@ -104,12 +107,16 @@ TEST_F(FileLimits, EachLimitIsRefusedWithItsPlaceAndNumber) {
         {"array length", longList,
          "/objects/0/components/0/tags: line 1, column " + std::to_string(column) +
              ": more than 100000 entries in one array (the limit)"},
-        {"objects with copies", scene(sixCopies),
-         "/objects/5/instance: more than 500000 objects in one file, template copies included (the limit)"},
+        {"objects with copies", scene(R"({"instance": "Times6"})"),
+         "assets/templates/Times6.json: /children/4/instance: more than 500000 objects in one file, template copies "
+         "included (the limit) (used at assets/scenes/Bad.json: /objects/0/instance)"},
         {"number out of range", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [1e999, 0, 0]}]}",
          "line 2, column 30: malformed JSON: number overflow parsing '1e999'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(errorFor(c.json), "assets/scenes/Bad.json: " + c.message) << c.what;
+    for (const Case& c : cases) {
+        const std::string expected = c.message.rfind("assets/", 0) == 0 ? c.message : "assets/scenes/Bad.json: " + c.message;
+        EXPECT_EQ(errorFor(c.json), expected) << c.what;
+    }
 
     // One level less than each limit loads.
     EXPECT_EQ(errorFor(scene(nestedObjects(64))), "");
