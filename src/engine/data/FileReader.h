@@ -18,6 +18,7 @@ class AssetLibrary;
 struct SceneLimits {
     static constexpr int kMaxObjectDepth = 64;         // objects below objects, template copies included
     static constexpr size_t kMaxObjects = 500'000;     // objects of one file, template copies included
+    static constexpr size_t kMaxTemplateChain = 32;    // templates read for one another, one inside the next
 };
 
 class FileReader final : public LoadContext {

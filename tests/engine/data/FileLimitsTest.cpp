@@ -89,6 +89,11 @@ TEST_F(FileLimits, EachLimitIsRefusedWithItsPlaceAndNumber) {
         write(s_temp / ("assets/templates/Times" + std::to_string(level) + ".json"), tpl + "]}");
     }
 
+    // Templates that each name the next: reading one reads the next inside it.
+    for (int i = 0; i < 40; ++i)
+        write(s_temp / ("assets/templates/Chain" + std::to_string(i) + ".json"),
+              R"({"name": "c", "components": [{"type": "Pointer", "spawn": {"template": "Chain)" + std::to_string(i + 1) + "\"}}]}");
+
     struct Case {
         const char* what;
         std::string json;
@@ -117,6 +122,15 @@ TEST_F(FileLimits, EachLimitIsRefusedWithItsPlaceAndNumber) {
         const std::string expected = c.message.rfind("assets/", 0) == 0 ? c.message : "assets/scenes/Bad.json: " + c.message;
         EXPECT_EQ(errorFor(c.json), expected) << c.what;
     }
+
+    // Reading a template reads those it names inside it: a chain of 40 stops at 32, with every use.
+    const std::string chain = errorFor(scene(R"({"name": "A", "components": [{"type": "Pointer", "spawn": {"template": "Chain0"}}]})"));
+    EXPECT_EQ(chain.substr(0, chain.find(" (used at ")),
+              R"(assets/templates/Chain31.json: /components/0/spawn/template: template "Chain32" would be read inside 32 others )"
+              "(Chain0 -> ...; the limit is 32)");
+    EXPECT_NE(chain.find("(used at assets/templates/Chain30.json: /components/0/spawn/template, from assets/templates/Chain29.json"),
+              std::string::npos);
+    EXPECT_TRUE(chain.ends_with(", from assets/scenes/Bad.json: /objects/0/components/0/spawn/template)")) << chain;
 
     // One level less than each limit loads.
     EXPECT_EQ(errorFor(scene(nestedObjects(64))), "");
