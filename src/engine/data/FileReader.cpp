@@ -119,7 +119,9 @@ void FileReader::readTree(const Json& top, SceneObject* parent, std::string poin
         std::string pointer;
         int depth;  // a root object is 1 deep
     };
-    const std::string outer = m_pointer;
+    // The pointer is set per entry below; the caller's (and its marks) come back at the end.
+    std::string outer = m_pointer;
+    std::vector<size_t> outerMarks = m_pointerMarks;
     std::vector<Pending> stack;
     stack.push_back({&top, parent, std::move(pointer), depth});
     while (!stack.empty()) {
@@ -133,7 +135,8 @@ void FileReader::readTree(const Json& top, SceneObject* parent, std::string poin
         if (!list.is_array()) fail("expected an array of objects, got " + describeJson(list));
         for (size_t i = list.size(); i-- > 0;) stack.push_back({&list[i], &o, m_pointer + pointerSegment(i), next.depth + 1});
     }
-    setPointer(outer);
+    m_pointer = std::move(outer);
+    m_pointerMarks = std::move(outerMarks);
 }
 
 SceneObject& FileReader::readNode(const Json& j, SceneObject* parent, int depth) {

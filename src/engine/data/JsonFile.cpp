@@ -1,9 +1,12 @@
 // JSON files of scene data: parse with comments and limits, and turn parser errors into line and column.
 #include "engine/data/JsonFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+
 #include <iterator>
 #include <vector>
 
@@ -168,19 +171,29 @@ Json parseJsonText(std::string_view text, const std::string& display) {
 }
 
 Json readJsonFile(const std::filesystem::path& file, const std::string& display) {
-    // Only a regular file: opening a FIFO would wait for a writer for ever.
+    // Opened without waiting and checked on the open file: a FIFO would wait for a writer for ever.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw DataError(display + ": cannot read the file");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) throw DataError(display + ": cannot read the file");
+    if (::fstat(fd, &st) != 0) throw DataError(display + ": cannot read the file");
     if (!S_ISREG(st.st_mode)) throw DataError(display + ": not a regular file");
     if (static_cast<uintmax_t>(st.st_size) > JsonLimits::kMaxFileBytes)
         throw DataError(fmt::format("{}: larger than the {} MB a data file may have ({} bytes)", display,
                                     JsonLimits::kMaxFileBytes >> 20, st.st_size));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(display + ": cannot read the file");
-    std::string text;
-    text.resize(static_cast<size_t>(st.st_size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw DataError(display + ": cannot read the file");
+        if (n == 0) break;  // cut short while being read: parsed as it stands
+        got += static_cast<size_t>(n);
+    }
+    text.resize(got);
     return parseJsonText(text, display);
 }
 
