@@ -72,39 +72,44 @@ private:
     size_t* m_read;
 };
 
-// Follows the parser's descent: the open arrays and objects, their entry counts and the key or index
-// being read, for the JSON path of a limit.
-class LimitWatch {
+// Builds the document as nlohmann's own reader does, and follows the descent: the open arrays and
+// objects, their entry counts and the key or index being read, for the JSON path of a limit.
+class LimitedReader {
 public:
     struct Passed {
         std::string pointer;
         std::string what;
     };
+    // nlohmann's own document builder (the one Json::parse uses), fed by this reader after its checks.
+    using Sax = nlohmann::detail::json_sax_dom_parser<Json>;
 
-    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-        using E = Json::parse_event_t;
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                countInParent();
-                if (depth >= JsonLimits::kMaxDepth)
-                    throw Passed{pointer(m_open.size()),
-                                 fmt::format("nested deeper than {} levels (the limit)", JsonLimits::kMaxDepth)};
-                m_open.push_back({event == E::array_start, 0, {}});
-                break;
-            case E::key:
-                count();
-                m_open.back().key = parsed.get<std::string>();
-                break;
-            case E::value:
-                countInParent();
-                break;
-            case E::object_end:
-            case E::array_end:
-                m_open.pop_back();
-                break;
-        }
-        return true;
+    explicit LimitedReader(Json& into) : m_dom(into, /*allow_exceptions=*/true) {}
+
+    bool null() { return entry() && m_dom.null(); }
+    bool boolean(bool v) { return entry() && m_dom.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return entry() && m_dom.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return entry() && m_dom.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return entry() && m_dom.number_float(v, s); }
+    bool string(Json::string_t& v) { return entry() && m_dom.string(v); }
+    bool binary(Json::binary_t& v) { return entry() && m_dom.binary(v); }
+    bool start_object(std::size_t n) { return open(false) && m_dom.start_object(n); }
+    bool key(Json::string_t& k) {
+        count();
+        m_open.back().key = k;
+        return m_dom.key(k);
+    }
+    bool end_object() {
+        m_open.pop_back();
+        return m_dom.end_object();
+    }
+    bool start_array(std::size_t n) { return open(true) && m_dom.start_array(n); }
+    bool end_array() {
+        m_open.pop_back();
+        return m_dom.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        return m_dom.parse_error(position, token, ex);  // throws ex
     }
 
 private:
@@ -115,8 +120,16 @@ private:
     };
 
     // A value inside an array is one more entry; inside an object its key was counted already.
-    void countInParent() {
+    bool entry() {
         if (!m_open.empty() && m_open.back().array) count();
+        return true;
+    }
+    bool open(bool array) {
+        entry();
+        if (m_open.size() >= static_cast<size_t>(JsonLimits::kMaxDepth))
+            throw Passed{pointer(m_open.size()), fmt::format("nested deeper than {} levels (the limit)", JsonLimits::kMaxDepth)};
+        m_open.push_back({array, 0, {}});
+        return true;
     }
     void count() {
         if (++m_open.back().entries > JsonLimits::kMaxItems)
@@ -132,6 +145,7 @@ private:
         return s;
     }
 
+    Sax m_dom;
     std::vector<Open> m_open;
 };
 
@@ -152,11 +166,13 @@ Json parseJsonText(std::string_view text, const std::string& display) {
         throw DataError(fmt::format("{}: larger than the {} MB a data file may have ({} bytes)", display,
                                     JsonLimits::kMaxFileBytes >> 20, text.size()));
     size_t read = 0;
-    LimitWatch watch;
+    Json doc;
+    LimitedReader reader(doc);
     try {
-        return Json::parse(CountingIterator(text.data(), &read), CountingIterator(text.data() + text.size(), &read),
-                           std::ref(watch), /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const LimitWatch::Passed& p) {
+        Json::sax_parse(CountingIterator(text.data(), &read), CountingIterator(text.data() + text.size(), &read), &reader,
+                        Json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+        return doc;
+    } catch (const LimitedReader::Passed& p) {
         const std::string at = lineAndColumn(text, read == 0 ? 0 : read - 1);
         throw DataError(display + ": " + (p.pointer.empty() ? std::string() : p.pointer + ": ") + at + ": " + p.what);
     } catch (const Json::parse_error& e) {
