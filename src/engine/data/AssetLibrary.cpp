@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "engine/core/Type.h"
 #include "engine/data/AssetPath.h"
 #include "engine/data/DataError.h"
@@ -179,6 +181,10 @@ std::string AssetLibrary::problemWithTemplate(const std::string& name) const {
         return "template cycle: " + chain + name;
     }
     if (m_templates.count(name)) return {};
+    // Each template read for another is read inside it: a chain of them is as deep as the call stack goes.
+    if (m_loading.size() >= SceneLimits::kMaxTemplateChain)
+        return fmt::format("template \"{}\" would be read inside {} others ({} -> ...; the limit is {})", name,
+                           m_loading.size(), m_loading.front(), SceneLimits::kMaxTemplateChain);
     std::string normalised, problem;
     std::string relative = "templates/" + name + ".json";
     if (checkPath(relative, normalised, problem)) return {};
