@@ -2,7 +2,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -113,8 +112,8 @@ void Engine::flushDestruction() {
         for (auto& r : objs)
             if (SceneObject* o = r.target()) destroyNow(*o);
     }
-    auto& comps = m_scene->m_components;
-    std::erase(comps, nullptr);
+    // Holes left by what went are closed once they are half the lists (the walks skip them).
+    m_scene->compactIfSparse();
 }
 
 void Engine::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {
@@ -158,8 +157,10 @@ void Engine::forgetComponent(Scene* scene, Component& c) {
     c.m_anchor->component = nullptr;
     if (!scene) return;
     scene->unindexComponent(c);
-    std::replace(scene->m_components.begin(), scene->m_components.end(), &c, static_cast<Component*>(nullptr));
-    std::erase(scene->m_pendingFirstFrame, &c);
+    scene->freeComponentSlot(c);
+    // Only a component still waiting for its first frame is in that queue.
+    if (c.m_pending) std::erase(scene->m_pendingFirstFrame, &c);
+    c.m_pending = false;
 }
 
 void Engine::freeComponent(Component& c) {
@@ -177,15 +178,14 @@ void Engine::destroyNow(SceneObject& obj) {
     Scene* scene = obj.m_scene;
     if (obj.m_parent) std::erase(obj.m_parent->m_children, &obj);
     obj.m_parent = nullptr;
-    std::unordered_set<SceneObject*> dead;
     for (SceneObject* o : tree) {
-        dead.insert(o);
         o->m_anchor->object = nullptr;
         for (auto& c : o->m_components) forgetComponent(scene, *c);
         if (scene) scene->unindexObject(*o);
     }
+    // Each object frees its own slot: no pass over the scene's list.
     if (scene)
-        std::erase_if(scene->m_objects, [&](const std::unique_ptr<SceneObject>& p) { return dead.count(p.get()) > 0; });
+        for (SceneObject* o : tree) scene->freeObjectSlot(*o);
 }
 
 }  // namespace eng

@@ -125,6 +125,7 @@ private:
     Quat m_lastLocalEulerRot{1.f, 0.f, 0.f, 0.f};
     uint64_t m_stamp = 0;
     uint64_t m_serial = 0;
+    size_t m_slot = 0;  // in its scene's object list
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyed = false;

@@ -101,9 +101,16 @@ void BulletWorld::deliver() {
         p.entered = true;
         tellBoth(p.trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, p);
     }
+    // Stays only for pairs with a side that listens, in registration order.
+    m_staysNow.clear();
     for (size_t i : m_pairs.stays()) {
         const Pair& p = m_pairs.pairs()[i];
-        if (p.trigger && live(p)) tellBoth(ContactEvent::TriggerStay, p);
+        if (p.trigger && live(p) && (hearsStay(sideOf(*p.a)) || hearsStay(sideOf(*p.b)))) m_staysNow.push_back(i);
+    }
+    m_pairs.sortByKey(m_staysNow);
+    for (size_t i : m_staysNow) {
+        const Pair& p = m_pairs.pairs()[i];
+        if (live(p)) tellBoth(ContactEvent::TriggerStay, p);
     }
     // Colliders that went during these callbacks owe leaves too.
     while (!m_queuedLeaves.empty()) {
