@@ -333,6 +333,14 @@ public:
         m_world.setForceUpdateAllAabbs(false);
         m_groundShape = std::make_unique<btBoxShape>(bt(L.groundSize) * 0.5f);
         addStatic(*m_groundShape, L.groundPos, false, -1);
+        // Objects go into Bullet in the order our layer puts them there: colliders without a body
+        // first, then the bodies.
+        for (size_t i = 0; i < L.turrets.size(); ++i) {
+            m_turretPos.push_back(L.turrets[i]);
+            addStatic(m_range, L.turrets[i], true, int(i));
+        }
+        for (size_t i = 0; i < L.coins.size(); ++i) m_coins.push_back(addStatic(m_coin, L.coins[i], true, int(i)));
+        m_taken.assign(m_coins.size(), false);
         const float angularDamping = dampingFor(0.05f, kStep);
         auto addBody = [&](btCollisionShape& shape, Vec3 p) {
             btVector3 inertia;
@@ -351,12 +359,6 @@ public:
         m_timer.assign(m_bodies.size(), 0.f);
         for (Vec3 p : L.balls) addBody(m_ball, p);
         for (size_t i = L.boxes.size(); i < m_bodies.size(); ++i) m_bodies[i]->setLinearVelocity(btVector3(kBallSpeed, 0, 0));
-        for (size_t i = 0; i < L.coins.size(); ++i) m_coins.push_back(addStatic(m_coin, L.coins[i], true, int(i)));
-        m_taken.assign(m_coins.size(), false);
-        for (size_t i = 0; i < L.turrets.size(); ++i) {
-            m_turretPos.push_back(L.turrets[i]);
-            addStatic(m_range, L.turrets[i], true, int(i));
-        }
         m_turretRot.assign(m_turretPos.size(), Quat(1.f, 0.f, 0.f, 0.f));
         m_inside.resize(m_turretPos.size());
         m_look.assign(m_turretPos.size(), Quat(0.f, 0.f, 0.f, 0.f));

@@ -68,6 +68,7 @@ void Engine::destroy(Component& c, float delaySeconds) {
 
 void Engine::markDestroyed(SceneObject& obj) {
     if (obj.m_destroyed) return;
+    ++m_destructionMarks;
     std::vector<SceneObject*> tree;
     collectTree(obj, tree);
     for (SceneObject* o : tree) {
@@ -83,6 +84,7 @@ void Engine::markDestroyed(SceneObject& obj) {
 
 void Engine::markDestroyed(Component& c) {
     if (c.m_destroyed) return;
+    ++m_destructionMarks;
     c.m_destroyed = true;
     c.m_anchor->marked = true;
     c.refreshRunnable();
@@ -135,6 +137,7 @@ std::vector<Component*> Engine::componentsOf(const std::vector<SceneObject*>& ob
 }
 
 void Engine::tearDown(const std::vector<Component*>& going) {
+    ++m_destructionMarks;
     // The one sequence for everything that goes (destroy, the scene swap, the engine's end): all are
     // marked first, then every enabled one gets onDisable, then every created one onDestroy.
     for (Component* c : going) {
