@@ -340,11 +340,7 @@ def avatar(start):
         {"type": "AvatarDeath", "deathSound": "PlayerDeath"},
         {"type": "HitFeedback", "hitEffect": {"template": "combat/HitPuff"}, "hitSound": "PlayerHit"},
     ], children=[
-        # What keys and doors look for: it rides the avatar's body and meets pickups only, so the
-        # floor it rolls on is never a trigger pair of its own.
-        obj("Collector", [0, 0, 0], tag="Respawn", comps=[
-            {"type": "SphereCollider", "isTrigger": True, "radius": 0.6, "collisionGroup": LAYER_PLAYER,
-             "collisionMask": LAYER_PICKUP}]),
+        obj("Collector", [0, 0, 0], tag="Respawn", comps=[{"type": "SphereCollider", "isTrigger": True, "radius": 0.6}]),
         obj("Stripe", [0, 0, 0], None, [1.02, 0.2, 1.02], comps=[mesh("Sphere", WHITE)]),
     ])
 

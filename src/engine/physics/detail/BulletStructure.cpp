@@ -35,10 +35,12 @@ btTransform relativePose(const ColliderProxy& c, const BodyProxy& b) {
     return toBt(pos, rot);
 }
 
-// Where Bullet holds a collider of its own: its centre and rotation. A sphere looks the same turned
-// any way, so Bullet keeps it unturned (its contact points then survive the turns of a turret).
+// Where Bullet holds a collider of its own: its centre and rotation. A trigger sphere looks the
+// same turned any way, so Bullet keeps it unturned (its contact points then survive the turns of a
+// turret's range). A solid sphere keeps its turn: spinning, it drags what it touches.
 btTransform staticPose(const ColliderProxy& c) {
-    if (c.shape.kind == ColliderShape::Kind::Sphere) return btTransform(btQuaternion::getIdentity(), toBt(c.worldPos));
+    if (c.trigger && c.shape.kind == ColliderShape::Kind::Sphere)
+        return btTransform(btQuaternion::getIdentity(), toBt(c.worldPos));
     return toBt(c.worldPos, c.worldRot);
 }
 
@@ -253,8 +255,8 @@ void BulletWorld::placeStatic(ColliderProxy& c) {
     c.worldPos = p;
     c.worldRot = q;
     if (!c.own) return;
-    // A sphere that only turned on its centre (a turret's range) covers the same space: for Bullet
-    // it has not moved, so it stays still (its group and its contact points stay as they are).
+    // A trigger sphere that only turned on its centre (a turret's range) covers the same space: for
+    // Bullet it has not moved, so it stays still (its group and its contact points as they are).
     const btTransform pose = staticPose(c);
     if (pose == c.own->getWorldTransform()) return;
     c.own->setWorldTransform(pose);
