@@ -5,7 +5,8 @@ For each level one headless game process plays a replay of random clicks on the 
 on-screen controls (those that would leave the level are left out, so the whole run stays in it),
 held controls and random keys, made by tools/random_replays.py's generator, for --minutes of game
 time at 60 frames a second. A run passes when the game ends with status 0 (or 2 with nothing to say
-but clicks that found no control on screen at that moment), its state dump holds no NaN or
+but clicks that found no control on screen at that moment), no game code threw (the run is not
+--strict, so it plays its whole stretch, and each error is logged once), its state dump holds no NaN or
 infinity (the dump writes those as null numbers, and no finite number is ever null there), and its
 resident memory is flat: the mean of the last quarter of the samples taken after the warm-up (the
 first third of the run) is within --tolerance of the mean of the first quarter of them. Memory is not
@@ -38,6 +39,7 @@ SAMPLE_SECONDS = 0.05
 # soak wants the level played.
 LEAVING = ("menu", "next", "quit", "store", "select", "pause", "settings")
 STOPPING_KEYS = ("escape",)
+THROWN = re.compile(r"^error: .* threw: ")
 
 
 def stays_in_level(name):
@@ -117,8 +119,8 @@ def soak_one(game, level, controls, minutes, seed, work, timeout):
     err_path = work / f"{level}.stderr.txt"
     cmd = [game, "--headless", "--replay", str(replay_path), "--frames", str(frames), "--prefs",
            str(work / f"{level}.sqlite"), "--seed", str(seed), "--dump", str(dump_path)]
-    if random_replays.offers_strict(game):
-        cmd.append("--strict")
+    # Not --strict: the level plays its whole stretch as a player's game would, and what game code
+    # threw (logged once per object, component and moment) fails the level all the same.
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     samples = []
     start = time.monotonic()
@@ -137,11 +139,17 @@ def soak_one(game, level, controls, minutes, seed, work, timeout):
             time.sleep(SAMPLE_SECONDS)
             status = p.poll()
     seconds = time.monotonic() - start
-    failed, missed = random_replays.judge(status, err_path.read_text())
+    err_lines = err_path.read_text().splitlines()
+    thrown = [l for l in err_lines if THROWN.search(l)]
+    # What game code threw is said below; the rest of the messages judge the exit.
+    rest = "\n".join(l for l in err_lines if not THROWN.search(l))
+    failed, missed = random_replays.judge(status, rest)
     problems = []
     if failed:
-        lines = [l for l in err_path.read_text().splitlines() if l.strip()]
+        lines = [l for l in rest.splitlines() if l.strip()]
         problems.append(f"exit {status}: {lines[-1] if lines else ''}")
+    if thrown:
+        problems.append(f"{len(thrown)} errors thrown by game code, the first: {thrown[0]}")
     bad = []
     played = None
     if dump_path.exists():
