@@ -224,7 +224,7 @@ std::string PreferenceDatabase::problem() const {
     switch (m_lastCode & 0xff) {
         case SQLITE_OK: return {};
         case SQLITE_FULL: return "the disk is full";
-        case SQLITE_READONLY: return "the disk is read-only";
+        case SQLITE_READONLY: return "the profile or its disk is read-only";
         case SQLITE_PERM:
         case SQLITE_AUTH: return "no permission to write the profile";
         case SQLITE_BUSY:

@@ -51,8 +51,9 @@ public:
     void setBusyTimeout(int milliseconds);
 
     const std::string& error() const { return m_error; }
-    // The last failure in a few words a player understands ("the disk is full", "the disk is
-    // read-only", "File too large"); empty before any failure.
+    // The last failure in a few words a player understands ("the disk is full", "another program
+    // holds the profile", the system's words for an I/O error such as "File too large"); empty
+    // before any failure.
     std::string problem() const;
 
 private:

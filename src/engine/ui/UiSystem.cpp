@@ -36,16 +36,19 @@ T* inParents(SceneObject* o) {
     return nullptr;
 }
 
+template <class T>
+void addUnique(std::vector<Ref<T>>& list, T* item) {
+    for (auto& r : list)
+        if (r.get() == item) return;
+    list.push_back(Ref<T>(item));
+}
+
 // Buttons in the order they were first added, each once; adding is constant time however many
 // pointers hold the same few buttons.
 class ButtonSet {
 public:
     void add(Button* b) {
         if (seen.insert(b).second) list.push_back(Ref<Button>(b));
-    }
-    void clear() {
-        list.clear();
-        seen.clear();
     }
     std::vector<Ref<Button>> list;
 
@@ -234,9 +237,7 @@ void UiSystem::pointerDown(int id, Vec2 p) {
         s.button = Ref<Button>(b);
         s.over = true;
         if (b->held) {
-            if (std::find_if(m_heldTapped.begin(), m_heldTapped.end(), [b](const Ref<Button>& r) { return r.get() == b; }) ==
-                m_heldTapped.end())
-                m_heldTapped.push_back(Ref<Button>(b));
+            addUnique(m_heldTapped, b);  // a walk over the few held buttons, not over the fingers
         } else if (b->actOnPress) {
             s.acted = true;
             clickedByPlayer(*b);
