@@ -67,7 +67,8 @@ def rss_kib(pid):
 
 def is_sanitizer_build(game):
     with open(game, "rb") as f:
-        return b"AddressSanitizer" in f.read()
+        data = f.read()
+    return any(mark in data for mark in (b"__asan_init", b"libasan", b"AddressSanitizer"))
 
 
 def bad_numbers(dump):

@@ -179,11 +179,11 @@ TEST_F(Errors, AnErrorInASystemHookDropsThatCallAndTheGameGoesOn) {
         faulty.throwIn = hook;
         auto* healthy = activeScene().createObject("Other").addComponent<Healthy>();
         engine().runFrames(3, 1.f / 50.f);
-        // A scene swap runs the swap hooks.
+        EXPECT_EQ(healthy->frames, 3);  // the first scene ran every frame
+        // A scene swap runs the swap hooks (and frees the first scene's objects).
         engine().loadSceneNow(std::make_unique<CodeScene>("Next", 1, nullptr));
         engine().runFrames(2, 1.f / 50.f);
 
-        EXPECT_EQ(healthy->frames, 3);  // the first scene ran every frame
         EXPECT_EQ(later.renders, 5);    // the next system still got every call
         EXPECT_EQ(errorLines(), 1u);
         const std::string expected = std::string("error: FaultySystem ") + hook + " threw: broken " + hook;
