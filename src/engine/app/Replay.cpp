@@ -262,6 +262,9 @@ void Replay::apply(uint64_t frame) {
             invoke(Binding{comp->ref(), e.opName, e.opArg});
         }
     }
+    // A frame is fed once: its events go, so a long replay's memory does not grow with the clicks
+    // it made (each adds its release a frame later).
+    m_events.erase(begin, end);
     for (auto& e : later) push(frame + 1, std::move(e));
 }
 

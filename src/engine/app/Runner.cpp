@@ -25,6 +25,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 
@@ -45,6 +46,16 @@ int stoppedByError(const std::exception& e) {
     return kStrictErrorStatus;
 }
 
+// Why the profile could not be used at start (the game then plays in memory for the whole run).
+std::string g_openProblem;
+
+// Says on screen, once, while progress is not reaching the profile, and takes it away once a save
+// succeeds. The log line comes once per distinct failure.
+void showSaveProblem() {
+    const std::string& problem = g_openProblem.empty() ? preferences().saveProblem() : g_openProblem;
+    showNotice(problem.empty() ? std::string() : "Progress cannot be saved: " + problem);
+}
+
 // Opens the profile; a damaged file was set aside with a message, which the log keeps. A headless
 // run without --prefs (tests, tools, replays) keeps its profile in memory, so it never changes the
 // player's own; the window game uses the user's data directory.
@@ -54,9 +65,12 @@ void openPreferences(const Options& o) {
                        : (o.headless || !o.screenshot.empty()) ? std::string()
                                                                : defaultPreferencesPath();
     std::string message;
-    if (path.empty() || (!store->open(path, &message) && !store->isOpen())) store->openInMemory();
+    g_openProblem.clear();
+    if (!path.empty() && !store->open(path, &message)) g_openProblem = store->saveProblem();
+    if (!store->isOpen()) store->openInMemory();
     if (!message.empty()) engine().log().error(message);
     setPreferences(std::move(store));
+    showSaveProblem();
 }
 
 void commitPreferences() {
@@ -65,6 +79,7 @@ void commitPreferences() {
     const std::string& err = preferences().lastError();
     if (!err.empty() && err != lastError) engine().log().error(err);
     lastError = err;
+    showSaveProblem();
 }
 
 void addServices(bool headless) {

@@ -13,6 +13,7 @@
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/ui/Notice.h"
 
 namespace eng {
 
@@ -77,6 +78,7 @@ nlohmann::json dumpState(const Scene& scene) {
     out["adRequests"] = std::move(ads);
     out["objects"] = std::move(objects);
     out["labels"] = std::move(labels);
+    out["notice"] = currentNotice();  // the banner over the scene, or empty
     Json prefs = Json::object();
     for (auto& [key, value] : preferences().entries()) prefs[key] = value;
     out["preferences"] = std::move(prefs);

@@ -37,7 +37,10 @@ AudioSystem::AudioSystem() {
             m_backend = std::move(mixer);
             m_silent = false;
         } else {
-            engine().log().debug("audio: " + error + "; sounds play silently");
+            // A machine without a sound device still plays, silently; said once per run, in one line.
+            static bool said = false;
+            if (!said) engine().log().error("audio: " + error + "; the game plays without sound");
+            said = true;
         }
     }
     if (!m_backend) m_backend = std::make_unique<SilentAudioBackend>();

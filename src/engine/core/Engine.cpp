@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -14,6 +18,16 @@ namespace eng {
 
 namespace {
 Engine* g_engine = nullptr;
+
+// "UiSystem" for eng::UiSystem: the class name without its namespace, for error lines.
+std::string systemName(const System& s) {
+    const char* mangled = typeid(s).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : mangled;
+    if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
+}
 constexpr int kMaxPhysicsStepsPerFrame = 100000;  // real frames are capped at 1/3 s long before this
 }  // namespace
 
@@ -77,7 +91,7 @@ void Engine::runFrame(float scaledDelta, float unscaledDelta) {
     m_time.clock += scaledDelta;
     m_time.realClock += unscaledDelta;
     m_input.latch();
-    forEachSystem([&](System& s) { s.beginFrame(); });
+    forEachSystem("beginFrame", [&](System& s) { s.beginFrame(); });
     // 2. First frames.
     runFirstFrames();
     // 3. Physics steps.
@@ -86,17 +100,17 @@ void Engine::runFrame(float scaledDelta, float unscaledDelta) {
     runFirstFrames();
     runFrameWalk();
     // 5. Navigation agents.
-    forEachSystem([&](System& s) { s.afterFrame(); });
+    forEachSystem("afterFrame", [&](System& s) { s.afterFrame(); });
     // 6. Routines and timed calls.
     runRoutines();
     runTimedCalls();
     // 7. Deferred destruction.
     flushDestruction();
     // 8. Rendering and UI.
-    forEachSystem([&](System& s) { s.render(); });
+    forEachSystem("render", [&](System& s) { s.render(); });
     // 9. Scene swap.
     applyPendingLoad();
-    forEachSystem([&](System& s) { s.endFrame(); });
+    forEachSystem("endFrame", [&](System& s) { s.endFrame(); });
 }
 
 void Engine::runFirstFrames() {
@@ -149,9 +163,9 @@ void Engine::runPhysicsSteps() {
             if (c && c->m_runnable) guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
         }
         --m_walkDepth;
-        forEachSystem([&](System& s) { s.prePhysicsStep(m_time.fixedDeltaTime); });
-        forEachSystem([&](System& s) { s.simulate(m_time.fixedDeltaTime); });
-        forEachSystem([&](System& s) { s.deliverContacts(); });
+        forEachSystem("prePhysicsStep", [&](System& s) { s.prePhysicsStep(m_time.fixedDeltaTime); });
+        forEachSystem("simulate", [&](System& s) { s.simulate(m_time.fixedDeltaTime); });
+        forEachSystem("deliverContacts", [&](System& s) { s.deliverContacts(); });
         m_time.inPhysicsStep = false;
         m_time.deltaTime = frameDelta;
     }
@@ -182,6 +196,16 @@ void Engine::ensureFirstFrame(Component& c) {
 // Errors thrown by game code
 
 void Engine::reportError(Component& c, std::string_view moment, std::exception_ptr error) {
+    std::string path = c.m_object ? c.m_object->path() : std::string("(no object)");
+    const std::string& type = c.m_type ? c.m_type->name : std::string("Component");
+    reportError(path + ": " + type, moment, std::move(error));
+}
+
+void Engine::reportSystemError(System& s, std::string_view moment, std::exception_ptr error) {
+    reportError(systemName(s), moment, std::move(error));
+}
+
+void Engine::reportError(const std::string& who, std::string_view moment, std::exception_ptr error) {
     // With strict errors the same exception passes outward through every guard: log it once.
     if (error != m_lastReported) {
         std::string what;
@@ -192,10 +216,8 @@ void Engine::reportError(Component& c, std::string_view moment, std::exception_p
         } catch (...) {
             what = "an exception of an unknown type";
         }
-        std::string path = c.m_object ? c.m_object->path() : std::string("(no object)");
-        const std::string& type = c.m_type ? c.m_type->name : std::string("Component");
-        if (m_reportedErrors.insert(fmt::format("{}|{}|{}", path, type, moment)).second)
-            m_log.error(fmt::format("{}: {} {} threw: {}{}", path, type, moment, what,
+        if (m_reportedErrors.insert(fmt::format("{}|{}", who, moment)).second)
+            m_log.error(fmt::format("{} {} threw: {}{}", who, moment, what,
                                     m_strictErrors ? "" : " (that call is dropped; the game goes on)"));
         if (!m_strictErrors) ++m_droppedErrors;
     }

@@ -67,8 +67,9 @@ public:
     void destroy(Component& c, float delaySeconds = 0.f);
 
     // --- errors thrown by game code ---
-    // An exception thrown from one component's moment, bound operation, timed call or routine is
-    // logged once (object path, component type, moment) and that one call is dropped; with strict
+    // An exception thrown from one component's moment, bound operation, timed call or routine, or
+    // from a system's hook (UI layout and drawing, audio, physics, the renderer), is logged once
+    // (object path and component type, or the system; the moment) and that one call is dropped; with strict
     // errors (the default, so tests fail on it; `--strict` on the command line) it is logged and
     // then passed on to the caller of the frame.
     void setStrictErrors(bool on) { m_strictErrors = on; }
@@ -136,6 +137,8 @@ private:
     // The whole frame, steps 1 to 9 (docs/engine.md).
     void runFrame(float scaledDelta, float unscaledDelta);
     void reportError(Component& c, std::string_view moment, std::exception_ptr error);
+    void reportSystemError(System& s, std::string_view moment, std::exception_ptr error);
+    void reportError(const std::string& who, std::string_view moment, std::exception_ptr error);
     void runFirstFrames();
     void runPhysicsSteps();
     void runFrameWalk();
@@ -152,7 +155,8 @@ private:
     static std::vector<Component*> componentsOf(const std::vector<SceneObject*>& objects);
     bool resumeRoutine(RoutineEntry& e);
     void sortSystems();
-    template <class Fn> void forEachSystem(Fn&& fn);
+    // Calls fn on every system as `moment` (the hook's name), each call guarded like a component's.
+    template <class Fn> void forEachSystem(std::string_view moment, Fn&& fn);
     bool requestLoad(int index, std::string_view name, bool async);
 
     Time m_time;
@@ -211,12 +215,20 @@ SceneObject& instantiate(const Template& tpl, Vec3 position, Quat rotation, Scen
 Engine& resetAll();
 
 template <class Fn>
-void Engine::forEachSystem(Fn&& fn) {
+void Engine::forEachSystem(std::string_view moment, Fn&& fn) {
     // By index over a snapshot of the order: a hook may add a system (it joins from the next call).
     std::vector<System*> order;
     order.reserve(m_systems.size());
     for (auto& s : m_systems) order.push_back(s.get());
-    for (System* s : order) fn(*s);
+    // A hook that throws (a layout, a draw, an audio update) loses that one call, as a component's
+    // moment does; the other systems and the rest of the frame go on.
+    for (System* s : order) {
+        try {
+            fn(*s);
+        } catch (...) {
+            reportSystemError(*s, moment, std::current_exception());
+        }
+    }
 }
 
 template <class Fn>

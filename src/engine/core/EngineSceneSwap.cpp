@@ -73,7 +73,7 @@ void Engine::applyPendingLoad() {
 void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     // The old scene stays the active one while its components are told it goes.
     Scene* old = m_scene.get();
-    forEachSystem([&](System& s) { s.sceneUnloading(*old); });
+    forEachSystem("sceneUnloading", [&](System& s) { s.sceneUnloading(*old); });
 
     // 1. The old scene goes (survivors stay): every component is told, handles go dead.
     std::vector<SceneObject*> survivors;
@@ -129,13 +129,13 @@ void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     m_scene->m_building = true;
     prepared->build(*m_scene);
     m_scene->m_building = false;
-    forEachSystem([&](System& s) { s.sceneBuilt(*m_scene); });
+    forEachSystem("sceneBuilt", [&](System& s) { s.sceneBuilt(*m_scene); });
 
     // 3. onCreate in scene order (types that others look up first), then onEnable.
     std::vector<Component*> made(m_scene->m_components.begin() + static_cast<long>(firstNew), m_scene->m_components.end());
     std::stable_sort(made.begin(), made.end(), [](Component* a, Component* b) { return a->type().createOrder < b->type().createOrder; });
     dispatchCreate(made);
-    forEachSystem([&](System& s) { s.sceneStarted(*m_scene); });
+    forEachSystem("sceneStarted", [&](System& s) { s.sceneStarted(*m_scene); });
 }
 
 }  // namespace eng

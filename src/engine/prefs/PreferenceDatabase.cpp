@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstring>
 
 namespace eng {
 
@@ -214,8 +215,27 @@ bool PreferenceDatabase::run(sqlite3_stmt* statement) {
 
 bool PreferenceDatabase::fail(const char* what, int code) {
     m_lastCode = code;
+    m_lastErrno = m_db ? sqlite3_system_errno(m_db) : 0;
     m_error = std::string(what) + ": " + (m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code));
     return false;
+}
+
+std::string PreferenceDatabase::problem() const {
+    switch (m_lastCode & 0xff) {
+        case SQLITE_OK: return {};
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "the profile or its disk is read-only";
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return "no permission to write the profile";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program holds the profile";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return "the profile file is damaged";
+        default: break;
+    }
+    // An I/O error: the system's own words say more (a file-size limit, a removed disk).
+    if (m_lastErrno != 0) return std::strerror(m_lastErrno);
+    return sqlite3_errstr(m_lastCode);
 }
 
 }  // namespace eng

@@ -51,6 +51,10 @@ public:
     void setBusyTimeout(int milliseconds);
 
     const std::string& error() const { return m_error; }
+    // The last failure in a few words a player understands ("the disk is full", "another program
+    // holds the profile", the system's words for an I/O error such as "File too large"); empty
+    // before any failure.
+    std::string problem() const;
 
 private:
     bool prepare(const char* sql, sqlite3_stmt** statement, const char* what = "cannot prepare a statement");
@@ -66,7 +70,8 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     sqlite3_stmt* m_selectAll = nullptr;
-    int m_lastCode = 0;  // SQLite's result code of the last failure
+    int m_lastCode = 0;    // SQLite's result code of the last failure
+    int m_lastErrno = 0;   // the system's error number behind it, when there is one
     std::string m_error;
 };
 

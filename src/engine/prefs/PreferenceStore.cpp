@@ -69,6 +69,7 @@ bool PreferenceStore::open(const std::string& path, std::string* message) {
     close();
     m_values.clear();
     m_lastError.clear();
+    m_saveProblem.clear();
     std::string note;
     const bool attached = attach(path, note);
     if (!attached) {
@@ -92,6 +93,7 @@ bool PreferenceStore::attach(const std::string& path, std::string& note) {
     }
     if (ec) {
         note = path + ": cannot create its folder (" + ec.message() + ")" + inMemory;
+        m_saveProblem = "its folder cannot be made (" + ec.message() + ")";
         return false;
     }
 
@@ -104,6 +106,7 @@ bool PreferenceStore::attach(const std::string& path, std::string& note) {
         case ProfileLock::State::InUse:
             note = path + ": " + lockError + "; playing on a copy in memory, and nothing of this game is saved";
             openCopy(path);
+            m_saveProblem = "another game has this profile open";
             return false;
         case ProfileLock::State::Unavailable:
             // A folder we cannot write to: the database says what it can do there, unshared.
@@ -123,6 +126,7 @@ bool PreferenceStore::attach(const std::string& path, std::string& note) {
         std::string aside, moveError;
         if (!setAside(path, aside, moveError)) {
             note = path + ": " + why + ", and it cannot be moved aside (" + moveError + ")" + inMemory;
+            m_saveProblem = "the profile file is damaged and cannot be moved aside";
             return false;
         }
         note = path + ": " + why + "; moved it to " + aside + " and started a fresh profile";
@@ -133,6 +137,7 @@ bool PreferenceStore::attach(const std::string& path, std::string& note) {
     }
     if (status != Status::Ok) {
         appendNote(note, path + ": " + db->error() + inMemory);
+        m_saveProblem = db->problem();
         return false;
     }
     if (skipped > 0) {
@@ -164,6 +169,7 @@ void PreferenceStore::openInMemory() {
     close();
     m_values.clear();
     m_lastError.clear();
+    m_saveProblem.clear();
     auto db = std::make_unique<PreferenceDatabase>();
     if (db->open(":memory:") == PreferenceDatabase::Status::Ok) {
         m_db = std::move(db);
@@ -256,11 +262,15 @@ void PreferenceStore::commit() {
         m_lastError = (m_path.empty() ? std::string("in-memory preferences") : m_path) +
                       ": cannot save progress (" + m_db->error() +
                       "); the changes are kept in memory and saved as soon as the file can be written";
+        m_saveProblem = m_db->problem();
         return;
     }
     m_pendingDeleteAll = false;
     m_pendingKeys.clear();
     m_lastError.clear();
+    if (!m_path.empty()) {
+        m_saveProblem.clear();
+    }
 }
 
 bool PreferenceStore::writeAll() {

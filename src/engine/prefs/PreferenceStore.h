@@ -64,6 +64,10 @@ public:
     // Why the last open or commit failed, naming the file; empty once a commit succeeds. The text stays
     // the same while the same failure repeats, so a caller can log it when it changes.
     const std::string& lastError() const { return m_lastError; }
+    // Why progress does not reach the file, in a few words for the player ("the disk is full"): set
+    // when a commit fails or when open() could not use the file (the game then plays in memory);
+    // empty once a commit reaches the file, and for a store meant to be in memory.
+    const std::string& saveProblem() const { return m_saveProblem; }
 
 private:
     // Lets lookups by string_view find std::string keys without building a string.
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<ProfileLock> m_lock;
     std::string m_path;
     std::string m_lastError;
+    std::string m_saveProblem;
 };
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiRect.h"
@@ -42,6 +43,19 @@ void addUnique(std::vector<Ref<T>>& list, T* item) {
     list.push_back(Ref<T>(item));
 }
 
+// Buttons in the order they were first added, each once; adding is constant time however many
+// pointers hold the same few buttons.
+class ButtonSet {
+public:
+    void add(Button* b) {
+        if (seen.insert(b).second) list.push_back(Ref<Button>(b));
+    }
+    std::vector<Ref<Button>> list;
+
+private:
+    std::unordered_set<const Button*> seen;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -49,7 +63,10 @@ void addUnique(std::vector<Ref<T>>& list, T* item) {
 
 void UiSystem::layout() { pass(nullptr); }
 
-void UiSystem::render() { pass(&overlayList()); }
+void UiSystem::render() {
+    pass(&overlayList());
+    drawNotice(overlayList(), screenSize());  // over every canvas
+}
 
 void UiSystem::pass(DrawList* out) {
     m_hits.clear();
@@ -203,9 +220,20 @@ SceneObject* UiSystem::hitTest(Vec2 p) const {
 // Input
 
 UiSystem::Pointer* UiSystem::pointer(int id) {
-    for (auto& p : m_pointers)
-        if (p.id == id) return &p;
-    return nullptr;
+    auto it = m_pointerById.find(id);
+    return it == m_pointerById.end() ? nullptr : &*it->second;
+}
+
+void UiSystem::dropPointer(int id) {
+    auto it = m_pointerById.find(id);
+    if (it == m_pointerById.end()) return;
+    m_pointers.erase(it->second);
+    m_pointerById.erase(it);
+}
+
+void UiSystem::dropAllPointers() {
+    m_pointers.clear();
+    m_pointerById.clear();
 }
 
 void UiSystem::relayoutIfDirty() {
@@ -214,7 +242,7 @@ void UiSystem::relayoutIfDirty() {
 
 void UiSystem::pointerDown(int id, Vec2 p) {
     // A second down without an up (a lost release) starts over.
-    std::erase_if(m_pointers, [id](const Pointer& s) { return s.id == id; });
+    dropPointer(id);
     if (m_sceneAge < kSceneStartGuardSeconds) return;  // its release finds no press either
     relayoutIfDirty();
     Pointer s;
@@ -225,7 +253,7 @@ void UiSystem::pointerDown(int id, Vec2 p) {
         s.button = Ref<Button>(b);
         s.over = true;
         if (b->held) {
-            addUnique(m_heldTapped, b);
+            addUnique(m_heldTapped, b);  // a walk over the few held buttons, not over the fingers
         } else if (b->actOnPress) {
             s.acted = true;
             clickedByPlayer(*b);
@@ -238,6 +266,7 @@ void UiSystem::pointerDown(int id, Vec2 p) {
         if (r.w > 0.f) sl->setNormalizedValue((p.x - r.x) / r.w);
     }
     m_pointers.push_back(s);
+    m_pointerById[id] = std::prev(m_pointers.end());
 }
 
 void UiSystem::pointerMove(int id, Vec2 p) {
@@ -268,7 +297,7 @@ void UiSystem::pointerUp(int id, Vec2 p) {
     Pointer* s = pointer(id);
     if (!s) return;
     Pointer done = *s;
-    std::erase_if(m_pointers, [id](const Pointer& q) { return q.id == id; });
+    dropPointer(id);
     if (done.dragging) {
         if (ScrollView* v = done.scroll.get()) v->endDrag();
         return;
@@ -302,18 +331,18 @@ void UiSystem::beginFrame() {
     // Shortcuts: a key that went down clicks; a held button acts while its key is held.
     relayoutIfDirty();
     std::vector<Ref<Button>> keyed = m_keyed;
-    std::vector<Ref<Button>> holding;
-    std::vector<Ref<Button>> pressedNow;
+    ButtonSet holding;
+    ButtonSet pressedNow;
     for (auto& ref : keyed) {
         Button* b = ref.get();
         if (!b || !b->isActiveAndEnabled() || !b->usable()) continue;
         Key k = b->shortcut();
         if (b->held) {
-            if (input.keyHeld(k) || input.keyDown(k)) addUnique(holding, b);
+            if (input.keyHeld(k) || input.keyDown(k)) holding.add(b);
         } else if (input.keyDown(k)) {
             clickedByPlayer(*b);
         }
-        if (input.keyHeld(k)) addUnique(pressedNow, b);
+        if (input.keyHeld(k)) pressedNow.add(b);
     }
 
     // Held buttons act once per frame while any pointer or key holds them, and once for a tap
@@ -322,15 +351,15 @@ void UiSystem::beginFrame() {
         Button* b = s.button.get();
         if (!b || s.cancelled) continue;
         if (b->held) {
-            addUnique(holding, b);
-            addUnique(pressedNow, b);
+            holding.add(b);
+            pressedNow.add(b);
         } else if (s.over) {
-            addUnique(pressedNow, b);
+            pressedNow.add(b);
         }
     }
     for (auto& ref : m_heldTapped)
-        if (Button* b = ref.get()) addUnique(holding, b);
-    for (auto& ref : holding) {
+        if (Button* b = ref.get()) holding.add(b);
+    for (auto& ref : holding.list) {
         Button* b = ref.get();
         if (!b || !b->isActiveAndEnabled() || !b->usable()) continue;
         b->click();
@@ -340,7 +369,7 @@ void UiSystem::beginFrame() {
     for (auto& ref : m_pressed)
         if (Button* b = ref.get()) b->setPressed(false);
     m_pressed.clear();
-    for (auto& ref : pressedNow)
+    for (auto& ref : pressedNow.list)
         if (Button* b = ref.get(); b && b->isActiveAndEnabled()) {
             b->setPressed(true);
             m_pressed.push_back(ref);
@@ -367,7 +396,7 @@ bool UiSystem::pressButton(const std::string& objectName) {
 }
 
 void UiSystem::applicationFocusLost() {
-    m_pointers.clear();
+    dropAllPointers();
     layout();
     std::vector<Ref<Button>> marked;
     for (Button* b : activeScene().findAll<Button>())
@@ -401,7 +430,7 @@ void UiSystem::prepareHidden() {
 
 void UiSystem::sceneUnloading(Scene& old) {
     m_replacedControls = !old.findAll<Button>().empty();
-    m_pointers.clear();
+    dropAllPointers();
     m_hits.clear();
     m_keyed.clear();
     m_contentClips.clear();

@@ -1,11 +1,14 @@
 // The UI service: lays out every canvas, turns pointer and key input into clicks, holds, drags and
 // scrolls at the start of the frame, and appends every visible element to the overlay draw list
-// when the frame renders. Canvases draw in sortOrder; inside one, parents before children and
+// when the frame renders, the engine's notice (Notice.h) last. Canvases draw in sortOrder; inside one, parents before children and
 // earlier siblings before later ones, so later is in front, and hit tests go front to back.
 #pragma once
 
 #include <functional>
+#include <list>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -83,13 +86,18 @@ private:
     void pointerMove(int id, Vec2 p);
     void pointerUp(int id, Vec2 p);
     Pointer* pointer(int id);
+    void dropPointer(int id);
+    void dropAllPointers();
     void relayoutIfDirty();
     void clickedByPlayer(Button& b);
 
     std::vector<Hit> m_hits;  // back to front
     std::vector<Ref<Button>> m_keyed;
     std::vector<ContentClip> m_contentClips;
-    std::vector<Pointer> m_pointers;
+    // Pointers held down, in the order they went down, and each one by its id: a frame of many
+    // fingers (or a flood of scripted clicks) costs a constant per event, never a walk of the others.
+    std::list<Pointer> m_pointers;
+    std::unordered_map<int, std::list<Pointer>::iterator> m_pointerById;
     std::vector<Ref<Button>> m_pressed;     // shown pressed since the last input pass
     std::vector<Ref<Button>> m_heldTapped;  // held buttons pressed during this frame's events
     bool m_dirty = false;                   // a click ran: the UI may have changed

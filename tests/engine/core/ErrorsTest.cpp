@@ -7,6 +7,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/SceneSource.h"
+#include "engine/core/System.h"
 
 using namespace eng;
 
@@ -135,6 +137,65 @@ TEST_F(Errors, AnOperationBeforeTheFirstFrameRunsThatFirstFrameFirstAndOnlyOnce)
     engine().step(0.01f);
     EXPECT_EQ(late->firstFrames, 1);
     EXPECT_EQ(late->jumps, 1);
+}
+
+// A service that throws from the hook named in `throwIn` (a layout, a draw, an audio update).
+struct FaultySystem final : System {
+    std::string throwIn;
+    int renders = 0;
+    void check(const char* hook) {
+        if (throwIn == hook) throw std::runtime_error(std::string("broken ") + hook);
+    }
+    void beginFrame() override { check("beginFrame"); }
+    void prePhysicsStep(float) override { check("prePhysicsStep"); }
+    void simulate(float) override { check("simulate"); }
+    void deliverContacts() override { check("deliverContacts"); }
+    void afterFrame() override { check("afterFrame"); }
+    void render() override {
+        check("render");
+        ++renders;
+    }
+    void endFrame() override { check("endFrame"); }
+    void sceneUnloading(Scene&) override { check("sceneUnloading"); }
+    void sceneBuilt(Scene&) override { check("sceneBuilt"); }
+    void sceneStarted(Scene&) override { check("sceneStarted"); }
+};
+
+struct LaterSystem final : System {
+    int renders = 0;
+    void render() override { ++renders; }
+    int order() const override { return 10; }
+};
+
+TEST_F(Errors, AnErrorInASystemHookDropsThatCallAndTheGameGoesOn) {
+    const char* hooks[] = {"beginFrame", "prePhysicsStep", "simulate", "deliverContacts", "afterFrame",
+                           "render",     "endFrame",       "sceneUnloading", "sceneBuilt", "sceneStarted"};
+    for (const char* hook : hooks) {
+        SCOPED_TRACE(hook);
+        resetAll();
+        engine().setStrictErrors(false);
+        auto& faulty = engine().getOrAddSystem<FaultySystem>();
+        auto& later = engine().getOrAddSystem<LaterSystem>();
+        faulty.throwIn = hook;
+        auto* healthy = activeScene().createObject("Other").addComponent<Healthy>();
+        engine().runFrames(3, 1.f / 50.f);
+        EXPECT_EQ(healthy->frames, 3);  // the first scene ran every frame
+        // A scene swap runs the swap hooks (and frees the first scene's objects).
+        engine().loadSceneNow(std::make_unique<CodeScene>("Next", 1, nullptr));
+        engine().runFrames(2, 1.f / 50.f);
+
+        EXPECT_EQ(later.renders, 5);    // the next system still got every call
+        EXPECT_EQ(errorLines(), 1u);
+        const std::string expected = std::string("error: FaultySystem ") + hook + " threw: broken " + hook;
+        EXPECT_EQ(engine().log().lines().at(0).rfind(expected, 0), 0u) << engine().log().lines().at(0);
+        EXPECT_GE(engine().droppedErrors(), 1);
+    }
+
+    // Strict (tests, --strict): the error leaves the frame, logged once.
+    resetAll();
+    engine().getOrAddSystem<FaultySystem>().throwIn = "render";
+    EXPECT_THROW(engine().step(0.01f), std::runtime_error);
+    EXPECT_EQ(errorLines(), 1u);
 }
 
 }  // namespace

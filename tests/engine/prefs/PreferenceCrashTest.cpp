@@ -1,4 +1,5 @@
 // A game killed in the middle of its frames: the profile opens, and no frame's writes are split.
+// KILL_ROUNDS sets the number of kills (tools/kill_test.py runs the long form).
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/TempFolder.h"
 
@@ -6,6 +7,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +32,12 @@ namespace {
     }
 }
 
+int rounds() {
+    const char* v = std::getenv("KILL_ROUNDS");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 3;
+}
+
 // Reads whole frame numbers until `until` is reached or the pipe closes; returns the last one read.
 std::int32_t readFrames(int readEnd, std::int32_t last, std::int32_t until) {
     std::int32_t frame = 0;
@@ -42,7 +51,7 @@ TEST(PreferenceStoreCrash, AKilledGameLeavesWholeFramesOnDisk) {
     test::TempFolder folder;
     const std::string path = folder.file("prefs.sqlite");
     std::int32_t committed = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds(); ++round) {
         SCOPED_TRACE(round);
         int pipeEnds[2];
         ASSERT_EQ(pipe(pipeEnds), 0);
@@ -55,7 +64,7 @@ TEST(PreferenceStoreCrash, AKilledGameLeavesWholeFramesOnDisk) {
         close(pipeEnds[1]);
         // Kill it a little after a few hundred frames, at a point that differs round to round.
         std::int32_t reported = readFrames(pipeEnds[0], committed, committed + 300);
-        usleep(static_cast<useconds_t>(300 * round));
+        usleep(static_cast<useconds_t>(300 * (round % 10)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -74,6 +83,8 @@ TEST(PreferenceStoreCrash, AKilledGameLeavesWholeFramesOnDisk) {
         EXPECT_LE(a, reported + 1);
         committed = a;
     }
+    std::printf("%d kills: %d frames committed in all\n",
+                rounds(), committed);
 }
 
 }  // namespace

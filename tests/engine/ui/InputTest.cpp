@@ -238,4 +238,29 @@ TEST_F(Clicks, LosingFocusClicksTheMarkedButtonsThatAreShownAndDropsEveryPress) 
     EXPECT_EQ(probe->calls, (Strings{"Pause"}));
 }
 
+// Every finger is its own press: a flood of them on one frame clicks once per finger, and the
+// bookkeeping stays a constant per event (kept in a list of all the others, 400,000 fingers down
+// at once took minutes; here they take well under a second).
+TEST_F(Clicks, AFloodOfFingersOnOneFrameClicksOncePerFinger) {
+    Button& b = button("Flood", {0, 0}, {200, 100});
+    b.onClick.clear();
+    int clicks = 0;
+    b.addListener([&] { ++clicks; });
+    const Vec2 at = centreOf(b.object());
+    constexpr int kFingers = 400000;
+    for (int id = 1; id <= kFingers; ++id) down(id, at);
+    frame();
+    EXPECT_TRUE(b.isPressed());
+    EXPECT_EQ(clicks, 0);
+    for (int id = kFingers; id >= 1; --id) up(id, at);
+    // A finger that went down twice without a release (a lost up) counts once.
+    down(7, at);
+    down(7, at);
+    up(7, at);
+    frame();
+    EXPECT_EQ(clicks, kFingers + 1);
+    frame();
+    EXPECT_FALSE(b.isPressed());
+}
+
 }  // namespace
