@@ -132,6 +132,11 @@ def check(level, plan):
             errors.append(f"{level}: pit at x {x0:.1f}..{x1:.1f}: an avatar that falls in cannot get out "
                           f"(it can rest at x {x:.1f} with no teleport or spikes there)")
 
+    # teleports: they send the avatar to the level's exit, so there must be one.
+    if of("teleport") and not of("exit"):
+        errors.append(f"{level}: {of('teleport')[0]['name']}: no exit tagged CheckP: an avatar that falls in "
+                      f"stays in the pit")
+
     # orb: its trigger covers its pit, floor to rim.
     for o in of("orb"):
         seg = floor_under(plan, o["at"][0], o["at"][1])

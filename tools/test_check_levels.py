@@ -66,6 +66,12 @@ class LevelChecker(unittest.TestCase):
             t.flat(12)
             return pit
 
+        def teleport_without_exit(t):
+            t.flat(3)
+            pit = orb_pit(t)
+            t.flat(12)
+            return pit
+
         def spikes_leave_room(t):
             t.flat(4)
             x0 = t.x
@@ -81,6 +87,7 @@ class LevelChecker(unittest.TestCase):
             (ball_behind_checkpoint, "Trap: Ball 1: lies behind Checkpoint"),
             (pit_without_exit, "Trap: pit at x"),
             (orb_trigger_too_small, "Trap: Orb: a ball resting at"),
+            (teleport_without_exit, "Trap: Pit Teleport: no exit tagged CheckP"),
             (spikes_leave_room, "Trap: pit at x"),
         ]
         for shape, expected in cases:

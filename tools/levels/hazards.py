@@ -260,7 +260,9 @@ def orb_finish(t, pieces, ball_lead=16):
     t.slope(12, 2.6)
     t.flat(3)
     pieces += orb_basin(t, width=4.5)
+    pit_end = t.x
     t.flat(16)
+    pieces += pit_way_out(t, pit_end)
     pieces += [obj("Balls", children=[ball("Ball", ball_at)]), finish(t.at(-8)), wall("End Wall", t.at(0), 6)]
 
 

@@ -316,6 +316,14 @@ def teleport_exit(pos):
         obj("Ring", [0, 0, 0], [90, 0, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
 
 
+def pit_way_out(t, pit_end_x):
+    """The exit the orb pit's teleport sends a fallen avatar to, just past the pit, unless the level has one."""
+    if t.pit_exit is not None:
+        return []
+    x = pit_end_x + 2.5
+    return [teleport_exit([x, t.surface(x), 0.0])]
+
+
 def push_pad(name, pos):
     return obj(name, [pos[0], pos[1] + 0.15, 0], comps=[
         pickup({"type": "BoxCollider", "isTrigger": True, "size": [1.6, 0.6, DEPTH]}),

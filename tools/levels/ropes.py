@@ -50,7 +50,9 @@ def ropes(levels):
     t.slope(12, 1.6)
     t.flat(3)
     pit = roomy_orb(orb_pit(t, width=4.5))
+    pit_end = t.x
     t.flat(16)
+    pit += pit_way_out(t, pit_end)
     pieces = t.objects + pits + pit + bridge + [
         obj("Coins", children=coins), obj("Hazards", children=hazards), obj("Decor", children=deco), swing,
         checkpoint_a, obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),

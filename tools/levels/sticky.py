@@ -68,7 +68,9 @@ def sticky(levels):
     t.slope(12, 1.6)
     t.flat(3)
     pit = roomy_orb(orb_pit(t, width=4.5, depth=3.4))  # deep: the grown ball jumps over it low
+    pit_end = t.x
     t.flat(16)
+    pit += pit_way_out(t, pit_end)
     pieces = t.objects + pit + gates + [
         obj("Blocks", children=blocks), obj("Walls", children=walls), obj("Hazards", children=hazards),
         checkpoint_a, obj("Balls", children=[ball(f"Ball {i + 1}", p) for i, p in enumerate(balls_at)]),
