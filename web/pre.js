@@ -58,6 +58,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     addRunDependency('profile');
     FS.syncfs(true, function (err) {
       if (err) console.error('cannot load the profile: ' + err);
+      // How many files came back from IndexedDB (the browser test checks a reload keeps the profile).
+      Module.orbProfileFilesAtStart = FS.readdir(profileDir).filter(function (n) { return n !== '.' && n !== '..'; }).length;
       mounted = true;
       removeRunDependency('profile');
     });

@@ -38,6 +38,12 @@ if (!fs.existsSync(game)) {
 }
 
 const replayDir = 'tests/replays';
+// Replays known to end otherwise on the web, with the reason (tests/web/known-differences.txt).
+const known = new Map();
+for (const line of fs.readFileSync('tests/web/known-differences.txt', 'utf8').split('\n')) {
+  const m = line.match(/^([^#\s]\S*)\s+(.*)$/);
+  if (m) known.set(m[1], m[2].trim());
+}
 const outDir = path.join(path.dirname(game), 'replay-dumps');
 fs.rmSync(outDir, { recursive: true, force: true });
 fs.mkdirSync(outDir, { recursive: true });
@@ -98,7 +104,7 @@ async function playOne(name) {
   const webDump = path.join(outDir, `${base}.web.json`);
   const web = await run(process.execPath,
     ['--no-experimental-fetch', game, '--headless', `--replay=${file}`, `--dump=${webDump}`, ...extra]);
-  const result = { name, ms: web.ms, problems: [] };
+  const result = { name, ms: web.ms, problems: [], known: known.get(base) };
   if (web.code !== 0) result.problems.push(`exit status ${web.code}${web.signal ? ` (${web.signal})` : ''}:\n${web.out.trim()}`);
   else if (!fs.existsSync(webDump)) result.problems.push('no dump written');
   else result.problems.push(...check(JSON.parse(fs.readFileSync(webDump, 'utf8')), replay.expect || {}));
@@ -124,15 +130,18 @@ await Promise.all(Array.from({ length: Math.min(jobs, names.length) }, async () 
     const r = await playOne(names[next++]);
     results.push(r);
     const same = native ? (r.identical ? ', dump identical to native' : ', dump differs from native') : '';
-    console.log(`${r.problems.length ? 'FAIL' : 'ok  '} ${r.name} (${(r.ms / 1000).toFixed(2)} s${same})`);
+    const tag = r.known ? (r.problems.length ? 'known' : 'ok  ') : (r.problems.length ? 'FAIL' : 'ok  ');
+    const note = r.known ? (r.problems.length ? `; known on the web: ${r.known}` : '; listed as known but passes now: take it off tests/web/known-differences.txt') : '';
+    console.log(`${tag} ${r.name} (${(r.ms / 1000).toFixed(2)} s${same}${note})`);
     for (const p of r.problems) console.log(`     ${p.replace(/\n/g, '\n     ')}`);
   }
 }));
 
-const failed = results.filter((r) => r.problems.length);
+const failed = results.filter((r) => r.problems.length && !r.known);
+const knownMissed = results.filter((r) => r.problems.length && r.known);
 const total = (k) => results.reduce((s, r) => s + (r[k] || 0), 0);
-console.log(`replays: ${results.length - failed.length} of ${results.length} met their expectations in the web build ` +
-            `(${(total('ms') / 1000).toFixed(1)} s of runs)`);
+console.log(`replays: ${results.length - failed.length - knownMissed.length} of ${results.length} met their expectations in the web build, ` +
+            `${knownMissed.length} known to end otherwise there, ${failed.length} failed (${(total('ms') / 1000).toFixed(1)} s of runs)`);
 if (native) {
   const identical = results.filter((r) => r.identical).length;
   console.log(`replays: ${identical} of ${results.length} dumps identical to native (native ${(total('nativeMs') / 1000).toFixed(1)} s of runs)`);

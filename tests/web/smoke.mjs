@@ -54,7 +54,11 @@ try {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => { if (m.type() === 'error' && !/Failed to load resource/.test(m.text())) errors.push(m.text()); });
+  // A browser asks for /favicon.ico by itself; any other missing file is the page's fault.
+  page.on('response', (r) => {
+    if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) errors.push(`${r.status()} for ${r.url()}`);
+  });
 
   const started = Date.now();
   await page.goto(`${base}/game.html`);
@@ -82,10 +86,25 @@ try {
     await page.touchscreen.tap(at.x, at.y);
   };
 
+  const waitScene = (test) => page.waitForFunction((t) => {
+    const name = Module.ccall('orb_scene_name', 'string', [], []);
+    return t.not ? !t.not.includes(name) : name === t.is;
+  }, test, { timeout: timeoutMs });
+  // A few animation frames, so that a freshly loaded menu has laid out and takes taps.
+  const settle = () => page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const tick = () => (++n >= 10 ? resolve() : requestAnimationFrame(tick));
+    requestAnimationFrame(tick);
+  }));
+  await waitScene({ is: 'MainMenu' });
+  await settle();
   console.log(`smoke: started in ${await scene()}`);
   await tap('Play Button');
+  await waitScene({ is: 'LevelSelect' });
+  await settle();
+  console.log(`smoke: Play opened ${await scene()}`);
   await tap('Continue Button');
-  await page.waitForFunction(() => /^Level/.test(Module.ccall('orb_scene_name', 'string', [], [])), null, { timeout: timeoutMs });
+  await waitScene({ not: ['', 'MainMenu', 'LevelSelect', 'Store'] });
   const level = await scene();
   // Let the level run for a while, counting animation frames.
   const fps = await page.evaluate(() => new Promise((resolve) => {
@@ -123,6 +142,13 @@ try {
   console.log(`smoke: screenshot ${stats.width}x${stats.height}, ${stats.colours} colours, ` +
               `${(stats.differing * 100).toFixed(1)} % of pixels unlike the first (${shot})`);
   if (stats.colours < 16 || stats.differing < 0.05) fail('the level\'s screenshot is blank');
+  // The profile outlives the page: after a reload its file comes back from IndexedDB.
+  const before = await page.evaluate(() => Module.orbProfileFilesAtStart);
+  await page.reload();
+  await page.waitForSelector('body[data-running="1"]', { timeout: timeoutMs });
+  const after = await page.evaluate(() => Module.orbProfileFilesAtStart);
+  console.log(`smoke: profile files loaded from IndexedDB: ${before} on the first visit, ${after} after a reload`);
+  if (!(after >= 1)) fail('the profile did not survive a reload');
   const real = errors.filter((e) => !/ScriptProcessorNode|AudioContext/.test(e));
   if (real.length) fail(`the page reported errors:\n  ${real.join('\n  ')}`);
   if (!process.exitCode) console.log('smoke: ok');
