@@ -1,5 +1,8 @@
-// Frame rate of the renderer at 1,000 shapes and a HUD at 1280×720: the engine's RenderSystem frame
-// against a bare OpenGL loop drawing the same meshes with the same shaders, in the same run.
+// The renderer's cost at 1,000 shapes and a HUD at 1280×720: the engine's RenderSystem frame against a
+// bare OpenGL loop drawing the same meshes with the same shaders, in the same run. The figure compared
+// is the main thread's CPU time per frame (its thread clock): with Mesa's software rasteriser the frame
+// rate is set by the rasteriser's worker threads and hides what the engine adds on the main thread,
+// where the engine's walk, gather and grouping run beside the driver's vertex work. Goal: ≤ 1.1×.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./bench_render [--es] [--shadows=N] [--screenshot=out.png]
 //
@@ -18,6 +21,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -53,8 +58,19 @@ GlProfile g_profile = GlProfile::Core33;
 int g_shadows = 0;
 std::vector<DrawQuad> g_hud;
 
-// Frames per second of each repetition, so the two can be compared by their medians.
-std::vector<double> g_engineFps, g_bareFps;
+// Per repetition: frames per second, and the main thread's CPU milliseconds per frame.
+std::vector<double> g_engineFps, g_bareFps, g_engineCpu, g_bareCpu;
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Clocks {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double cpu = threadCpuSeconds();
+};
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -62,11 +78,17 @@ double median(std::vector<double> v) {
     return v.size() % 2 ? v[v.size() / 2] : 0.5 * (v[v.size() / 2 - 1] + v[v.size() / 2]);
 }
 
-void record(benchmark::State& state, std::chrono::steady_clock::time_point t0, std::vector<double>& into) {
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+void record(benchmark::State& state, const Clocks& t0, std::vector<double>& fps, std::vector<double>& cpuMs) {
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0.wall).count();
+    double cpu = threadCpuSeconds() - t0.cpu;
+    double frames = static_cast<double>(state.iterations());
     // Only the timed repetitions (the library's first short runs only size them).
-    if (seconds >= 0.25) into.push_back(static_cast<double>(state.iterations()) / seconds);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (seconds >= 0.25) {
+        fps.push_back(frames / seconds);
+        cpuMs.push_back(cpu * 1e3 / frames);
+    }
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["main_cpu_ms"] = cpu * 1e3 / frames;
 }
 
 // The HUD of a level: a score panel with its text, a coin icon, two touch buttons.
@@ -208,12 +230,12 @@ void frameDone() {
 }
 
 void BM_RenderSystemFrame(benchmark::State& state) {
-    auto t0 = std::chrono::steady_clock::now();
+    Clocks t0;
     for (auto _ : state) {
         engine().step(1.f / 60.f);
         frameDone();
     }
-    record(state, t0, g_engineFps);
+    record(state, t0, g_engineFps, g_engineCpu);
 }
 
 // The same meshes and shaders, driven by hand from matrices gathered once.
@@ -294,7 +316,7 @@ void BM_BareGlFrame(benchmark::State& state) {
           uHaze = gl.GetUniformLocation(mesh, "u_haze"),
           uScreen = gl.GetUniformLocation(overlay, "u_screen"), uTex = gl.GetUniformLocation(overlay, "u_texture");
 
-    auto t0 = std::chrono::steady_clock::now();
+    Clocks t0;
     for (auto _ : state) {
         gl.Viewport(0, 0, kWidth, kHeight);
         gl.ClearColor(sky.r, sky.g, sky.b, 1.f);
@@ -337,7 +359,7 @@ void BM_BareGlFrame(benchmark::State& state) {
         }
         frameDone();
     }
-    record(state, t0, g_bareFps);
+    record(state, t0, g_bareFps, g_bareCpu);
 
     for (auto& m : meshes) m.release(gl);
     gl.DeleteProgram(mesh);
@@ -395,10 +417,12 @@ int main(int argc, char** argv) {
 
     if (!g_engineFps.empty() && !g_bareFps.empty()) {
         double engineFps = median(g_engineFps), bareFps = median(g_bareFps);
-        std::printf("RenderSystem frame: %.1f fps, bare GL loop: %.1f fps, ratio %.3f (medians of %zu and %zu runs; %d objects, "
-                    "%d blob shadows, %dx%d, %s)\n",
-                    engineFps, bareFps, engineFps / bareFps, g_engineFps.size(), g_bareFps.size(), kObjects, g_shadows, kWidth,
-                    kHeight, glProfileName(g_profile));
+        double engineCpu = median(g_engineCpu), bareCpu = median(g_bareCpu);
+        std::printf("main-thread CPU per frame: RenderSystem %.3f ms, bare GL loop %.3f ms, ratio %.3f (goal <= 1.1)\n"
+                    "frame rate: RenderSystem %.1f fps, bare GL loop %.1f fps\n"
+                    "(medians of %zu and %zu runs; %d objects, %d blob shadows, %dx%d, %s)\n",
+                    engineCpu, bareCpu, engineCpu / bareCpu, engineFps, bareFps, g_engineFps.size(), g_bareFps.size(), kObjects,
+                    g_shadows, kWidth, kHeight, glProfileName(g_profile));
     }
     if (!screenshot.empty()) {
         engine().step(1.f / 60.f);

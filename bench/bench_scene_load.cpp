@@ -1,4 +1,8 @@
-// Loading a 1,000-object scene from its file: read and check (prepare), then build and swap.
+// Loading scenes. First the game's own levels as a player meets them: from the level selection to the
+// level's first complete frame (the swap, every onCreate and onEnable, the first frame's physics
+// steps, onFirstFrame, the UI with its text, the null renderer's gather), Level1 and Level9; the very
+// first load of the process, with nothing cached yet, is printed before the benchmarks run.
+// Then a generated 1,000-object scene from its file: read and check (prepare), then build and swap.
 // Target: at most 30 ms for BM_SceneLoad.
 // The scene is generated into a temporary assets folder: 250 groups of a root and three arms, every
 // object with two components, references between roots and down into children, a binding per root,
@@ -8,13 +12,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <fmt/format.h>
+#include <time.h>
 #include <unistd.h>
 
+#include "engine/app/CommandLine.h"
+#include "engine/app/Runner.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/data/SceneLibrary.h"
@@ -142,6 +150,78 @@ void BM_ScenePrepare(benchmark::State& state) {
 }
 BENCHMARK(BM_ScenePrepare)->Unit(benchmark::kMillisecond);
 
+// ---- the shipped levels ----
+
+constexpr float kFrame = 1.f / 60.f;
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The game as the headless runner starts it (real assets, physics, navigation, UI, silent audio, the
+// null renderer), standing at the level selection.
+bool startAtLevelSelect(std::string& error) {
+    Options o;
+    o.headless = true;
+    o.scene = "LevelSelect";
+    return startGame(o, error);
+}
+
+bool levelToFirstFrame(const std::string& level) {
+    if (!engine().loadSceneNow(level)) return false;
+    engine().step(kFrame);
+    return true;
+}
+
+void BM_LevelToFirstFrame(benchmark::State& state, const char* level) {
+    std::string error;
+    if (!startAtLevelSelect(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine().loadSceneNow("LevelSelect");
+        state.ResumeTiming();
+        if (!levelToFirstFrame(level)) state.SkipWithError(engine().lastLoadError.c_str());
+    }
+    // An ordinary frame of the same level, for comparison.
+    for (int i = 0; i < 30; ++i) engine().step(kFrame);
+    double t0 = threadCpuMs();
+    for (int i = 0; i < 60; ++i) engine().step(kFrame);
+    state.counters["ordinary_frame_ms"] = (threadCpuMs() - t0) / 60.0;
+    state.counters["objects"] = static_cast<double>(activeScene().objects().size());
+}
+BENCHMARK_CAPTURE(BM_LevelToFirstFrame, Level1, "Level1")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_LevelToFirstFrame, Level9, "Level9")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The first level load of the process: fonts, sprites and sounds all read for the first time.
+void coldLoad(const char* level) {
+    std::string error;
+    if (!startAtLevelSelect(error)) {
+        std::fprintf(stderr, "bench_scene_load: %s\n", error.c_str());
+        return;
+    }
+    auto w0 = std::chrono::steady_clock::now();
+    double c0 = threadCpuMs();
+    bool ok = engine().loadSceneNow(level);
+    double loaded = threadCpuMs();
+    if (ok) engine().step(kFrame);
+    double c1 = threadCpuMs();
+    double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+    std::printf("first load of the process: %s to its first frame %.2f ms CPU (load %.2f, first frame %.2f), %.2f ms wall%s\n",
+                level, c1 - c0, loaded - c0, c1 - loaded, wall, ok ? "" : " (load failed)");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    coldLoad("Level1");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

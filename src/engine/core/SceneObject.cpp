@@ -75,12 +75,44 @@ SceneObject& SceneObject::root() {
 
 // ---- transform ----
 
-void SceneObject::touchTransform() { m_stamp = ++g_transformStamp; }
+void SceneObject::touchTransform() {
+    m_stamp = ++g_transformStamp;
+    m_localStale = true;
+    markWorldDirty();
+}
+
+void SceneObject::markWorldDirty() {
+    // A stale object's subtree is stale already, so the walk stops there: moving a parent every
+    // frame costs its children one flag each until someone reads their world transform.
+    if (m_worldStale) return;
+    m_worldStale = true;
+    for (SceneObject* ch : m_children) ch->markWorldDirty();
+}
+
+void SceneObject::updateWorld() const {
+    if (!m_worldStale) return;
+    if (m_parent) m_parent->updateWorld();
+    // Multiplied out from this object upwards, as the transform has always been composed.
+    Mat4 m = localMatrix();
+    Quat q = m_localRotation;
+    Vec3 s = m_localScale;
+    for (const SceneObject* o = m_parent; o; o = o->m_parent) {
+        m = o->localMatrix() * m;
+        q = o->m_localRotation * q;
+        s *= o->m_localScale;
+    }
+    m_worldMatrix = m;
+    m_worldRotation = q;
+    m_worldScale = s;
+    m_worldPosition = m_parent ? Vec3(m_parent->m_worldMatrix * Vec4(m_localPosition, 1.f)) : m_localPosition;
+    m_worldStamp = m_parent ? std::max(m_stamp, m_parent->m_worldStamp) : m_stamp;
+    m_worldStale = false;
+}
 
 uint64_t SceneObject::worldStamp() const {
-    uint64_t s = m_stamp;
-    for (const SceneObject* o = m_parent; o; o = o->m_parent) s = std::max(s, o->m_stamp);
-    return s;
+    if (!m_parent) return m_stamp;
+    updateWorld();
+    return m_worldStamp;
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
@@ -97,32 +129,36 @@ void SceneObject::setLocalScale(Vec3 s) {
 }
 
 Mat4 SceneObject::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.f), m_localPosition);
-    m = m * glm::toMat4(m_localRotation);
-    return glm::scale(m, m_localScale);
+    if (m_localStale) {
+        Mat4 m = glm::translate(Mat4(1.f), m_localPosition);
+        m = m * glm::toMat4(m_localRotation);
+        m_localMatrix = glm::scale(m, m_localScale);
+        m_localStale = false;
+    }
+    return m_localMatrix;
 }
 
 Mat4 SceneObject::worldMatrix() const {
-    Mat4 m = localMatrix();
-    for (const SceneObject* o = m_parent; o; o = o->m_parent) m = o->localMatrix() * m;
-    return m;
+    updateWorld();
+    return m_worldMatrix;
 }
 
 Vec3 SceneObject::position() const {
     if (!m_parent) return m_localPosition;
-    return Vec3(m_parent->worldMatrix() * Vec4(m_localPosition, 1.f));
+    updateWorld();
+    return m_worldPosition;
 }
 
 Quat SceneObject::rotation() const {
-    Quat q = m_localRotation;
-    for (const SceneObject* o = m_parent; o; o = o->m_parent) q = o->m_localRotation * q;
-    return q;
+    if (!m_parent) return m_localRotation;
+    updateWorld();
+    return m_worldRotation;
 }
 
 Vec3 SceneObject::lossyScale() const {
-    Vec3 s = m_localScale;
-    for (const SceneObject* o = m_parent; o; o = o->m_parent) s *= o->m_localScale;
-    return s;
+    if (!m_parent) return m_localScale;
+    updateWorld();
+    return m_worldScale;
 }
 
 void SceneObject::setPosition(Vec3 p) {

@@ -108,6 +108,8 @@ private:
     void attachComponent(std::unique_ptr<Component> c);
     void refreshActive();  // recompute the cached hierarchy flag below this object
     void touchTransform();
+    void markWorldDirty();      // this object and every descendant whose world is still cached
+    void updateWorld() const;   // recomputes the world cache (ancestors first) when it is stale
     template <class T, class Fn> bool walkDepthFirst(bool includeInactive, Fn&& fn) const;
 
     std::string m_name;
@@ -124,6 +126,19 @@ private:
     Vec3 m_lastLocalEuler{0.f};  // the angles last written, so read-add-write spins stay smooth
     Quat m_lastLocalEulerRot{1.f, 0.f, 0.f, 0.f};
     uint64_t m_stamp = 0;
+    // The transform as world space sees it, computed on first use after a change to this object's
+    // or an ancestor's transform and kept until the next (a still object costs nothing per frame).
+    // A stale object's descendants are all stale, a current object's ancestors all current.
+    // The values are the ones the ancestor chain gives when multiplied out from this object
+    // upwards, so the cache changes no result.
+    mutable Mat4 m_localMatrix{1.f};
+    mutable Mat4 m_worldMatrix{1.f};
+    mutable Vec3 m_worldPosition{0.f};
+    mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
+    mutable Vec3 m_worldScale{1.f};
+    mutable uint64_t m_worldStamp = 0;
+    mutable bool m_localStale = true;
+    mutable bool m_worldStale = true;
     uint64_t m_serial = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;

@@ -77,11 +77,21 @@ void Label::rasterise(int px, int wrapWidth) {
     r.wrapWidth = wrapWidth;
 }
 
-void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale) {
+int Label::layOut(const PixelRect& rect, float pixelScale) {
     int px = pixelsFor(fontSize, pixelScale);
     int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rect.w))) : 0;
     if (shrinkToFit) px = fittedSize(px, wrapWidth, rect);
     rasterise(px, wrapWidth);
+    return px;
+}
+
+void Label::prepare(const PixelRect& rect, float pixelScale) {
+    int px = layOut(rect, pixelScale);
+    TextRenderer::get().prepare(px, bold);  // also for a text that is still empty: it is set when shown
+}
+
+void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale) {
+    layOut(rect, pixelScale);
     Raster& r = *m_raster;
     r.drawn = PixelRect{};
     if (!r.texture || r.width <= 0) return;
@@ -109,14 +119,14 @@ int Label::fittedSize(int px, int wrapWidth, const PixelRect& rect) {
     Raster& r = *m_raster;
     const int w = static_cast<int>(std::floor(rect.w)), h = static_cast<int>(std::floor(rect.h));
     if (r.fitText == text && r.fitAsked == px && r.fitW == w && r.fitH == h && r.fitPx > 0) return r.fitPx;
-    // A few rasterisations once per change of text or rectangle, then the cache holds the fit.
+    // A few measurements once per change of text or rectangle (glyph metrics only, no pixels), then
+    // the cache holds the fit and the text is rasterised once at it.
     int fit = px;
-    rasterise(fit, wrapWidth);
-    for (int i = 0; i < 8 && fit > 6 && (r.width > w || r.height > h); ++i) {
-        float k = std::min(static_cast<float>(w) / static_cast<float>(std::max(1, r.width)),
-                           static_cast<float>(h) / static_cast<float>(std::max(1, r.height)));
+    Vec2 size = TextRenderer::get().measure(text, fit, bold, wrapWidth);
+    for (int i = 0; i < 8 && fit > 6 && (size.x > static_cast<float>(w) || size.y > static_cast<float>(h)); ++i) {
+        float k = std::min(static_cast<float>(w) / std::max(1.f, size.x), static_cast<float>(h) / std::max(1.f, size.y));
         fit = std::max(6, std::min(fit - 1, static_cast<int>(std::floor(static_cast<float>(fit) * k))));
-        rasterise(fit, wrapWidth);
+        size = TextRenderer::get().measure(text, fit, bold, wrapWidth);
     }
     r.fitText = text;
     r.fitAsked = px;

@@ -48,6 +48,9 @@ public:
     // Appends the label's quads for its window rectangle (re-rasterising first if needed);
     // pixelScale: window pixels per UI unit at this object.
     void draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale);
+    // Makes the texture draw() would use for this rectangle, without drawing (a hidden panel's
+    // text, made while its scene loads).
+    void prepare(const PixelRect& rect, float pixelScale);
 
     static void reflect(Reflector<Label>& r);
 
@@ -74,6 +77,7 @@ private:
         int fitAsked = 0, fitW = 0, fitH = 0, fitPx = 0;
     };
     int fittedSize(int px, int wrapWidth, const PixelRect& rect);
+    int layOut(const PixelRect& rect, float pixelScale);  // rasterises for this rectangle; the pixel size
     void rasterise(int px, int wrapWidth);
     RuntimeState<Raster> m_raster;
 };

@@ -1,5 +1,8 @@
-// SDL_ttf behind the text renderer. Each line is rendered on its own and copied into one block,
-// so several lines, alignment and wrapping are ours and measured with the same font calls.
+// SDL_ttf behind the text renderer. Each glyph is drawn by SDL_ttf once per font and size and kept
+// as a coverage bitmap with its metrics; a text is then laid out from those metrics (advances) and
+// its glyphs copied into one block, so changing a label's text (a score, a clock) costs a copy of a
+// few small bitmaps, not a font rendering. Several lines, alignment and wrapping are ours and
+// measured with the same metrics.
 #include "engine/ui/TextRenderer.h"
 
 #include <SDL.h>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -18,27 +22,118 @@ namespace eng {
 
 namespace {
 
+// Printable ASCII and the few other signs the game writes (stars of a level's progress, the times
+// sign of a price, the dot between figures): loaded when a font opens.
+constexpr const char* kCommonGlyphs =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u2605\u2606\u00d7\u00b7";
+
+// One glyph of one font at one size, pixels.
+struct Glyph {
+    int minX = 0, maxX = 0;  // ink extent from the pen position
+    int advance = 0;
+    int originX = 0;  // column of the pen position in `alpha` (ink may start left of it)
+    int top = 0;      // first row with ink, from the top of the line
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // width × height coverage from row `top`, rows top first
+    bool measured = false, drawn = false;
+};
+
+// The game's font at one pixel size: its line metrics and the glyphs drawn at it so far.
+struct Face {
+    TTF_Font* font = nullptr;  // shared by every size of the same weight, set to this size to draw
+    int* fontPx = nullptr;     // the size the shared font is set to now
+    int px = 0;
+    int height = 0, lineSkip = 0;
+    bool warmed = false;
+    std::unordered_map<uint32_t, Glyph> glyphs;  // nodes: references stay valid as it grows
+};
+
+// Decodes one UTF-8 sequence at text[i] and moves i past it; a malformed byte reads as U+FFFD.
+uint32_t nextCodepoint(const std::string& text, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    uint8_t c = byte(i);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        uint8_t b = byte(i + static_cast<size_t>(k));
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+// The glyph's metrics, and with `bitmap` its coverage too (measuring a text needs no pixels).
+const Glyph& glyphOf(Face& face, uint32_t cp, bool bitmap = true) {
+    Glyph& g = face.glyphs[cp];
+    if (g.drawn || (g.measured && !bitmap)) return g;
+    // The font is shared by every size of its weight; a size change runs the font's hinting set-up,
+    // so it is made only when a glyph of another size is loaded.
+    if (*face.fontPx != face.px) {
+        TTF_SetFontSize(face.font, face.px);
+        *face.fontPx = face.px;
+    }
+    if (!g.measured) {
+        g.measured = true;
+        int minY = 0, maxY = 0;
+        if (TTF_GlyphMetrics32(face.font, cp, &g.minX, &g.maxX, &minY, &maxY, &g.advance) != 0) g.drawn = true;  // nothing to draw
+    }
+    if (!bitmap || g.drawn) return g;
+    g.drawn = true;
+    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face.font, cp, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(drawn);
+    if (!rgba) return g;
+    // SDL_ttf's block for one glyph starts at the leftmost of its ink and its pen position; only
+    // the rows with ink are kept.
+    g.originX = std::max(0, -g.minX);
+    g.width = rgba->w;
+    SDL_LockSurface(rgba);
+    auto at = [&](int x, int y) { return static_cast<const uint8_t*>(rgba->pixels)[static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch) + static_cast<size_t>(x) * 4 + 3]; };
+    auto rowHasInk = [&](int y) {
+        for (int x = 0; x < rgba->w; ++x)
+            if (at(x, y)) return true;
+        return false;
+    };
+    int top = 0, bottom = rgba->h;
+    while (top < bottom && !rowHasInk(top)) ++top;
+    while (bottom > top && !rowHasInk(bottom - 1)) --bottom;
+    g.top = top;
+    g.height = bottom - top;
+    g.alpha.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) g.alpha[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)] = at(x, top + y);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return g;
+}
+
 struct FontCache {
     bool initTried = false;
     bool ready = false;
     bool reportedMissing = false;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts;  // (bold, pixel size)
+    TTF_Font* fonts[2] = {nullptr, nullptr};  // regular, bold; opened once
+    bool opened[2] = {false, false};
+    int fontPx[2] = {0, 0};
+    std::map<std::pair<bool, int>, Face> faces;  // (bold, pixel size)
 
     ~FontCache() {  // at exit, so leak checkers see a clean process
-        for (auto& [key, f] : fonts)
+        for (TTF_Font* f : fonts)
             if (f) TTF_CloseFont(f);
         if (ready) TTF_Quit();
     }
 
-    TTF_Font* font(bool bold, int px) {
-        if (!initTried) {
-            initTried = true;
-            ready = TTF_Init() == 0;
-            if (!ready) engine().log().error(std::string("text: TTF_Init failed: ") + TTF_GetError());
-        }
-        if (!ready) return nullptr;
-        auto key = std::make_pair(bold, px);
-        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    TTF_Font* open(bool bold, int px) {
+        int k = bold ? 1 : 0;
+        if (opened[k]) return fonts[k];
+        opened[k] = true;
         // The fonts travel with the game's assets (assets/fonts/), found through the same root.
         // Without the bold face, the regular one is drawn in SDL_ttf's bold style.
         const std::string root = AssetLibrary::gameRoot();
@@ -46,15 +141,46 @@ struct FontCache {
         std::error_code ec;
         bool fakeBold = bold && !std::filesystem::is_regular_file(boldFile, ec);
         const std::string file = (bold && !fakeBold) ? boldFile : root + "/fonts/DejaVuSans.ttf";
-        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-        if (!f && !reportedMissing) {
+        fonts[k] = TTF_OpenFont(file.c_str(), px);
+        if (!fonts[k] && !reportedMissing) {
             // Once per run; text then does not draw, everything else goes on.
             reportedMissing = true;
             engine().log().error("text: cannot open font " + file + " (labels will not draw): " + TTF_GetError());
         }
-        if (f && fakeBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        fonts[key] = f;
-        return f;
+        if (fonts[k] && fakeBold) TTF_SetFontStyle(fonts[k], TTF_STYLE_BOLD);
+        fontPx[k] = px;
+        return fonts[k];
+    }
+
+    // The face at this size (null without a usable font); `warm` also draws the common glyphs.
+    Face* face(bool bold, int px, bool warm = false) {
+        if (!initTried) {
+            initTried = true;
+            ready = TTF_Init() == 0;
+            if (!ready) engine().log().error(std::string("text: TTF_Init failed: ") + TTF_GetError());
+        }
+        if (!ready) return nullptr;
+        auto key = std::make_pair(bold, px);
+        auto it = faces.find(key);
+        if (it == faces.end()) {
+            TTF_Font* f = open(bold, px);
+            int& current = fontPx[bold ? 1 : 0];
+            if (!f || (current != px && TTF_SetFontSize(f, px) != 0)) return nullptr;
+            current = px;
+            Face& made = faces[key];
+            made.font = f;
+            made.fontPx = &current;
+            made.px = px;
+            made.height = TTF_FontHeight(f);
+            made.lineSkip = TTF_FontLineSkip(f);
+            it = faces.find(key);
+        }
+        Face& face = it->second;
+        if (warm && !face.warmed) {
+            face.warmed = true;
+            for (size_t i = 0; kCommonGlyphs[i];) glyphOf(face, nextCodepoint(kCommonGlyphs, i));
+        }
+        return &face;
     }
 };
 
@@ -63,15 +189,36 @@ FontCache& cache() {
     return c;
 }
 
-int lineWidth(TTF_Font* f, const std::string& line) {
-    if (line.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
-    return w;
+struct Placed {
+    const Glyph* glyph;
+    int x;  // pen position from the line's left edge
+};
+
+// Lays out one line from the glyph metrics: its width, and where each glyph goes when asked. Whole
+// advances without pair kerning, as SDL_ttf lays out this font, so the block is as wide as it
+// measures a line.
+int layOutLine(Face& face, const std::string& line, std::vector<Placed>* out) {
+    const bool bitmaps = out != nullptr;
+    int pen = 0, minX = 0, maxX = 0;
+    size_t first = out ? out->size() : 0;
+    for (size_t i = 0; i < line.size();) {
+        uint32_t cp = nextCodepoint(line, i);
+        const Glyph& g = glyphOf(face, cp, bitmaps);
+        minX = std::min(minX, pen + g.minX);
+        maxX = std::max(maxX, pen + g.maxX);
+        if (out) out->push_back({&g, pen});
+        pen += g.advance;
+        maxX = std::max(maxX, pen);
+    }
+    if (out)
+        for (size_t k = first; k < out->size(); ++k) (*out)[k].x -= minX;
+    return maxX - minX;
 }
 
+int lineWidth(Face& face, const std::string& line) { return line.empty() ? 0 : layOutLine(face, line, nullptr); }
+
 // Splits at "\n", then (wrapping) between words so each line fits maxWidth where it can.
-std::vector<std::string> splitLines(TTF_Font* f, const std::string& text, int maxWidth) {
+std::vector<std::string> splitLines(Face& f, const std::string& text, int maxWidth) {
     std::vector<std::string> out;
     size_t start = 0;
     for (;;) {
@@ -110,53 +257,63 @@ TextRenderer& TextRenderer::get() {
     return r;
 }
 
+void TextRenderer::prepare(int pixelSize, bool bold) {
+    if (pixelSize > 0) cache().face(bold, pixelSize, true);
+}
+
 Vec2 TextRenderer::measure(const std::string& text, int pixelSize, bool bold, int wrapWidthPx) {
     if (text.empty() || pixelSize <= 0) return Vec2(0.f);
-    TTF_Font* f = cache().font(bold, pixelSize);
+    Face* f = cache().face(bold, pixelSize);
     if (!f) return Vec2(0.f);
-    auto lines = splitLines(f, text, wrapWidthPx);
+    auto lines = splitLines(*f, text, wrapWidthPx);
     int w = 0;
-    for (auto& l : lines) w = std::max(w, lineWidth(f, l));
-    int h = static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(f) + TTF_FontHeight(f);
+    for (auto& l : lines) w = std::max(w, lineWidth(*f, l));
+    int h = static_cast<int>(lines.size() - 1) * f->lineSkip + f->height;
     return Vec2(static_cast<float>(w), static_cast<float>(h));
 }
 
 TextBitmap TextRenderer::render(const std::string& text, int pixelSize, bool bold, int column, int wrapWidthPx) {
     TextBitmap out;
     if (text.empty() || pixelSize <= 0) return out;
-    TTF_Font* f = cache().font(bold, pixelSize);
+    Face* f = cache().face(bold, pixelSize);
     if (!f) return out;
-    auto lines = splitLines(f, text, wrapWidthPx);
-    int skip = TTF_FontLineSkip(f);
-    int fontH = TTF_FontHeight(f);
-    for (auto& l : lines) out.width = std::max(out.width, lineWidth(f, l));
+    auto lines = splitLines(*f, text, wrapWidthPx);
+    const int skip = f->lineSkip;
+    const int fontH = f->height;
+    std::vector<Placed> placed;
+    std::vector<size_t> lineStart;
+    std::vector<int> widths;
+    for (auto& l : lines) {
+        lineStart.push_back(placed.size());
+        widths.push_back(l.empty() ? 0 : layOutLine(*f, l, &placed));
+        out.width = std::max(out.width, widths.back());
+    }
+    lineStart.push_back(placed.size());
     out.height = static_cast<int>(lines.size() - 1) * skip + fontH;
     if (out.width <= 0 || out.height <= 0) return TextBitmap{};
-    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-    for (size_t i = 0; i < out.rgba.size(); i += 4) out.rgba[i] = out.rgba[i + 1] = out.rgba[i + 2] = 255;
-
-    const SDL_Color white{255, 255, 255, 255};
+    // Coverage first, one byte a texel, then white texels with that alpha (straight alpha: the
+    // colour of uncovered texels still filters in).
+    const size_t texels = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
+    std::vector<uint8_t> cover(texels, 0);
     for (size_t li = 0; li < lines.size(); ++li) {
-        if (lines[li].empty()) continue;
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, lines[li].c_str(), white);
-        if (!glyphs) continue;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(glyphs);
-        if (!rgba) continue;
-        int x0 = column == 0 ? 0 : column == 1 ? (out.width - rgba->w) / 2 : out.width - rgba->w;
+        int x0 = column == 0 ? 0 : column == 1 ? (out.width - widths[li]) / 2 : out.width - widths[li];
         int y0 = static_cast<int>(li) * skip;
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h && y0 + y < out.height; ++y) {
-            const uint8_t* src = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-            for (int x = 0; x < rgba->w && x0 + x < out.width; ++x) {
-                if (x0 + x < 0) continue;
-                uint8_t a = src[x * 4 + 3];
-                uint8_t& dst = out.rgba[(static_cast<size_t>(y0 + y) * out.width + (x0 + x)) * 4 + 3];
-                dst = std::max(dst, a);
+        for (size_t k = lineStart[li]; k < lineStart[li + 1]; ++k) {
+            const Glyph& g = *placed[k].glyph;
+            int gx = x0 + placed[k].x - g.originX;
+            int from = std::max(0, -gx), to = std::min(g.width, out.width - gx);
+            for (int y = 0; y < g.height && y0 + g.top + y < out.height; ++y) {
+                const uint8_t* src = &g.alpha[static_cast<size_t>(y) * static_cast<size_t>(g.width)];
+                uint8_t* row = &cover[static_cast<size_t>(y0 + g.top + y) * static_cast<size_t>(out.width)];
+                for (int x = from; x < to; ++x) row[gx + x] = std::max(row[gx + x], src[x]);
             }
         }
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
+    }
+    out.rgba.resize(texels * 4);
+    uint8_t* px = out.rgba.data();
+    for (size_t i = 0; i < texels; ++i) {
+        const uint8_t texel[4] = {255, 255, 255, cover[i]};
+        std::memcpy(px + i * 4, texel, 4);
     }
     return out;
 }

@@ -1,5 +1,6 @@
 // Text rasterised with the game's font: white glyphs with alpha coverage, lines aligned inside the
-// block. Fonts are opened once per pixel size and kept for the process (a cache, not game state).
+// block. Fonts are opened once per pixel size and kept for the process (a cache, not game state);
+// opening one also loads the glyphs the game's text uses, which the font keeps.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,9 @@ public:
     TextBitmap render(const std::string& text, int pixelSize, bool bold, int column, int wrapWidthPx);
     // Size of the block render() would make, pixels.
     Vec2 measure(const std::string& text, int pixelSize, bool bold, int wrapWidthPx);
+    // Opens the font at this size now (with the glyphs the game's text uses), so the first text
+    // drawn at it later costs no file read or glyph load.
+    void prepare(int pixelSize, bool bold);
 
 private:
     TextRenderer() = default;

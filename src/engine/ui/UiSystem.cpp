@@ -56,11 +56,11 @@ void UiSystem::pass(DrawList* out) {
     m_keyed.clear();
     m_contentClips.clear();
     Scene& scene = activeScene();
-    for (ScrollView* v : scene.findAll<ScrollView>())
+    for (ScrollView* v : scene.findAll<ScrollView>(m_preparing))
         if (SceneObject* c = v->content.get()) m_contentClips.push_back({c, v});
 
     std::vector<Canvas*> canvases;
-    for (Canvas* c : scene.findAll<Canvas>()) {
+    for (Canvas* c : scene.findAll<Canvas>(m_preparing)) {
         SceneObject* up = c->object().parent();
         if (up && up->getComponentInParent<Canvas>()) continue;  // drawn in place inside its parent canvas
         canvases.push_back(c);
@@ -112,8 +112,24 @@ UiParts partsOf(const SceneObject& o) {
 }  // namespace
 
 void UiSystem::walk(SceneObject& o, UiRect* parent, const Mat4& parentWorld, const DrawQuad& inherited, DrawList* out) {
-    if (!o.activeInHierarchy() || o.isDestroyed()) return;
+    if ((!o.activeInHierarchy() && !m_preparing) || o.isDestroyed()) return;
     UiParts parts = partsOf(o);
+    if (m_preparing) {
+        // Every panel as it will look when shown: its rectangle, its text made, its corner mask.
+        if (UiRect* rect = parts.rect) {
+            rect->syncFrom(parent);
+            const Mat4 world = parentWorld * o.localMatrix();
+            PixelRect pr = rect->pixelRect(world);
+            float pixelScale = glm::length(Vec3(world[1]));
+            if (parts.image) parts.image->draw(*out, pr, inherited, pixelScale, nullptr);
+            if (parts.label) parts.label->prepare(pr, pixelScale);
+            for (SceneObject* ch : o.children()) walk(*ch, rect, world, inherited, out);
+        } else {
+            const Mat4 world = parentWorld * o.localMatrix();
+            for (SceneObject* ch : o.children()) walk(*ch, nullptr, world, inherited, out);
+        }
+        return;
+    }
     // Gameplay controls step aside while the game stands still: the pause menu has the screen.
     if (parts.button && parts.button->pausable && parts.button->isActiveAndEnabled() && timeScale() == 0.f) return;
     UiRect* rect = parts.rect;
@@ -368,6 +384,19 @@ void UiSystem::applicationFocusLost() {
 void UiSystem::sceneStarted(Scene&) {
     if (m_replacedControls) m_sceneAge = 0.f;
     m_replacedControls = false;
+    prepareHidden();
+}
+
+// While the scene loads, everything it can show is made ready: the fonts at the sizes its labels use
+// (with their common glyphs), the text of every label, shown or hidden, and the corner masks of its
+// panels. A panel shown later (the end of a level, the pause menu) then costs its frame no more than
+// an ordinary one, unless its text changes.
+void UiSystem::prepareHidden() {
+    DrawList scratch;
+    m_preparing = true;
+    pass(&scratch);
+    m_preparing = false;
+    layout();  // the hit list of what is shown
 }
 
 void UiSystem::sceneUnloading(Scene& old) {

@@ -78,6 +78,7 @@ private:
 
     void pass(DrawList* out);
     void walk(SceneObject& o, UiRect* parent, const Mat4& parentWorld, const DrawQuad& clip, DrawList* out);
+    void prepareHidden();
     void pointerDown(int id, Vec2 p);
     void pointerMove(int id, Vec2 p);
     void pointerUp(int id, Vec2 p);
@@ -95,6 +96,7 @@ private:
     float m_sceneAge = 1e9f;                // real seconds since the scene started (none: no guard)
     std::function<void(const Button&)> m_clickListener;
     bool m_replacedControls = false;        // the scene being swapped in replaces one with buttons
+    bool m_preparing = false;               // prepareHidden's walk: inactive objects too, nothing shown
 };
 
 }  // namespace eng

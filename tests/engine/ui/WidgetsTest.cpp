@@ -11,6 +11,7 @@
 #include "UiFixture.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteCache.h"
+#include "engine/ui/TextRenderer.h"
 
 using namespace eng;
 using namespace uitest;
@@ -70,6 +71,32 @@ TEST_F(Labels, TextBecomesATextureAsBigAsTheFontMeasuresIt) {
     EXPECT_EQ(label->text, "Score: 12\nBalls: 3/6");
 }
 
+// Text is put together from glyphs kept per font: the block must look as SDL_ttf draws the same line.
+TEST_F(Labels, TextMadeFromKeptGlyphsMatchesTheFontsOwnRendering) {
+    for (const char* text : {"Score: 12", "You win!", "Time 0:01.2", "jumpy Qg, fly", "\u2605\u2605\u2606 2\u00d7"}) {
+        for (int px : {20, 32, 64}) {
+            Font font(px);
+            ASSERT_NE(font.f, nullptr);
+            SDL_Surface* drawn = TTF_RenderUTF8_Blended(font.f, text, SDL_Color{255, 255, 255, 255});
+            ASSERT_NE(drawn, nullptr);
+            SDL_Surface* ref = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(drawn);
+            TextBitmap ours = TextRenderer::get().render(text, px, false, 0, 0);
+            ASSERT_EQ(ours.width, ref->w) << text << " at " << px;
+            ASSERT_EQ(ours.height, ref->h) << text << " at " << px;
+            int worst = 0;
+            for (int y = 0; y < ref->h; ++y)
+                for (int x = 0; x < ref->w; ++x) {
+                    int a = static_cast<const uint8_t*>(ref->pixels)[y * ref->pitch + x * 4 + 3];
+                    int b = ours.rgba[(static_cast<size_t>(y) * ours.width + x) * 4 + 3];
+                    worst = std::max(worst, std::abs(a - b));
+                }
+            SDL_FreeSurface(ref);
+            EXPECT_LE(worst, 8) << text << " at " << px;
+        }
+    }
+}
+
 TEST_F(Labels, OnALargerScreenTheTextIsRasterisedAtThePixelSize) {
     setScreenSize({2560, 1440});
     Label* label = rect("Title", {0, 0}, {600, 200}).addComponent<Label>();
@@ -98,6 +125,35 @@ TEST_F(Labels, OnlyATextChangeMakesANewTexture) {
     frame();
     EXPECT_TRUE(overlayList().quads.empty());
     EXPECT_EQ(store.destroys, 1);
+    setTextures(nullptr);
+}
+
+// A panel hidden when its scene starts (a level's end panel, its pause menu) has its text made then,
+// so the frame that shows it makes no texture.
+TEST_F(Labels, AHiddenPanelsTextIsMadeWhenTheSceneStartsNotWhenItIsShown) {
+    CountingStore store;
+    setTextures(&store);
+    SceneObject& panel = rect("Panel", {0, 0}, {600, 300});
+    Label* title = rect("Title", {0, 60}, {500, 80}, &panel).addComponent<Label>();
+    title->setText("You win!");
+    title->shrinkToFit = true;
+    Label* caption = rect("Caption", {0, -60}, {80, 40}, &panel).addComponent<Label>();
+    caption->setText("Watch video to revive");
+    caption->shrinkToFit = true;
+    panel.setActive(false);
+    frame();
+    EXPECT_EQ(store.creates, 0) << "hidden: nothing drawn";
+
+    ui().sceneStarted(activeScene());
+    EXPECT_EQ(store.creates, 2);
+    EXPECT_EQ(title->textureSize(), TextRenderer::get().measure("You win!", 32, false, 0));
+    EXPECT_LE(caption->textureSize().x, 80.f) << "fitted to its rectangle already";
+
+    panel.setActive(true);
+    frame();
+    EXPECT_EQ(store.creates + store.updates, 2) << "shown: the textures made at the start are drawn";
+    ASSERT_EQ(overlayList().quads.size(), 2u);
+    EXPECT_EQ(overlayList().quads[0].texture, title->textureId());
     setTextures(nullptr);
 }
 
