@@ -1,11 +1,15 @@
-// Navigation costs: cutting the mesh when a level loads, and one frame of 200 agents walking a
-// 50 x 50 floor among obstacles (the crowd update, arrival checks and moving the objects).
+// Navigation costs, for each backend (Detour's and the portable one): cutting the mesh when a level
+// loads, and one frame of 50, 200 or 800 agents walking among pillars (the crowd update, arrival
+// checks and moving the objects) on a floor that grows with them: 200 agents walk 50 x 50, and the
+// floor keeps that crowding, so a frame should cost about the same per agent at every size.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBackend.h"
 #include "engine/nav/NavWalkable.h"
 #include "engine/nav/NavigationSystem.h"
 
@@ -37,20 +41,45 @@ Vec3 spot(int i, float side) {
     return {-half + u * 2.f * half, 0.f, -half + v * 2.f * half};
 }
 
+// Benchmark argument 1: 0 Detour, 1 portable.
+void useBackend(const benchmark::State& state) {
+    const bool portable = state.range(1) != 0;
+    setNavBackendKind(portable ? NavBackendKind::Portable : NavBackendKind::Detour);
+    resetAll();
+}
+
+void backends(benchmark::internal::Benchmark* b, std::initializer_list<long> sizes) {
+    b->ArgNames({"n", "portable"});
+    for (long portable : {0L, 1L}) {
+        if (portable == 0 && !detourCompiledIn()) continue;
+        for (long n : sizes) b->Args({n, portable});
+    }
+}
+
 void BM_BuildMesh(benchmark::State& state) {
     const float side = static_cast<float>(state.range(0));
-    resetAll();
+    useBackend(state);
     auto& nav = engine().getOrAddSystem<NavigationSystem>();
     level(side);
     for (auto _ : state) benchmark::DoNotOptimize(nav.rebuild());
     state.counters["polygons"] = static_cast<double>(nav.polygonCount());
 }
-BENCHMARK(BM_BuildMesh)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMesh)->Apply([](auto* b) { backends(b, {20, 50}); })->Unit(benchmark::kMillisecond);
+
+// One timed frame, kept out of line so a profiler can count only these (valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect='*timedFrame*'). Arrived walkers get a new spot at once, so
+// the whole crowd keeps walking (and planning) all the while, at every size: on a small floor paths
+// are short and more walkers arrive per frame.
+[[gnu::noinline]] void timedFrame(const std::vector<NavAgent*>& agents, int& next, float side) {
+    engine().step(1.f / 60.f);
+    for (NavAgent* a : agents)
+        if (!a->hasPath()) a->setDestination(spot(next++, side));
+}
 
 void BM_AgentsFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const float side = 50.f;
-    resetAll();
+    const float side = 50.f * std::sqrt(static_cast<float>(count) / 200.f);
+    useBackend(state);
     auto& nav = engine().getOrAddSystem<NavigationSystem>();
     level(side);
     nav.rebuild();
@@ -64,20 +93,13 @@ void BM_AgentsFrame(benchmark::State& state) {
     for (NavAgent* a : agents) a->setDestination(spot(next++, side));
     // Settle the first path requests before timing the steady walk.
     for (int f = 0; f < 30; ++f) engine().step(1.f / 60.f);
-    long frames = 0;
-    for (auto _ : state) {
-        engine().step(1.f / 60.f);
-        // Arrived walkers get a new spot, so the crowd keeps walking (and planning) all the while.
-        if (++frames % 30 == 0)
-            for (NavAgent* a : agents)
-                if (!a->hasPath()) a->setDestination(spot(next++, side));
-    }
+    for (auto _ : state) timedFrame(agents, next, side);
     int walking = 0;
     for (NavAgent* a : agents) walking += a->hasPath() ? 1 : 0;
     state.counters["walking"] = walking;
     state.counters["agents"] = nav.agentCount();
 }
-BENCHMARK(BM_AgentsFrame)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AgentsFrame)->Apply([](auto* b) { backends(b, {50, 200, 800}); })->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

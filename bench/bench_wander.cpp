@@ -1,7 +1,8 @@
 // Roaming enemies at scale: N WanderingAI agents on a 50 × 50 floor among pillars, each frame a whole
 // engine frame (Zambie for every wanderer, the crowd update, arrival checks, moving the objects), with
 // the avatar rolling a circle through them so that some chase it while the rest wander.
-// Prints ms per frame (the benchmark's time) and how many were chasing at the end.
+// Prints ms per frame (the benchmark's time) and how many were chasing at the end, for each navigation
+// backend (second argument: 0 Detour, 1 portable).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "ai/WanderingAI.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavBackend.h"
 #include "engine/nav/NavWalkable.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -39,6 +41,7 @@ Vec3 spot(int i, float half) {
 void BM_WanderingAgentsFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const float side = 50.f, half = side * 0.5f;
+    setNavBackendKind(state.range(1) != 0 ? NavBackendKind::Portable : NavBackendKind::Detour);
     resetAll();
     physics();
     auto& nav = engine().getOrAddSystem<NavigationSystem>();
@@ -81,7 +84,13 @@ void BM_WanderingAgentsFrame(benchmark::State& state) {
     state.counters["agents"] = nav.agentCount();
     state.counters["chasing"] = chasing;
 }
-BENCHMARK(BM_WanderingAgentsFrame)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WanderingAgentsFrame)
+    ->Apply([](auto* b) {
+        b->ArgNames({"n", "portable"});
+        if (detourCompiledIn()) b->Args({200, 0});
+        b->Args({200, 1});
+    })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,6 @@
 # The web page: game.html (from web/shell.html), game.js, game.wasm and game.data (assets/ at /assets).
 # game.js also runs under node, headless (tests/web/replays.mjs).
 
-# Navigation without Detour: a backend that builds no mesh, until one of our own takes its place.
-get_target_property(nav_sources eng_nav SOURCES)
-list(FILTER nav_sources EXCLUDE REGEX "/src/engine/nav/(NavBackend|NavMeshBuilder)\\.cpp$")
-list(APPEND nav_sources ${CMAKE_SOURCE_DIR}/web/NavBackendNone.cpp)
-set_property(TARGET eng_nav PROPERTY SOURCES ${nav_sources})
-
 # The page's questions to the game (the browser test taps Play through them).
 target_sources(game PRIVATE ${CMAKE_SOURCE_DIR}/web/WebHooks.cpp)
 set_target_properties(game PROPERTIES SUFFIX ".html")

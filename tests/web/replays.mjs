@@ -49,6 +49,10 @@ fs.rmSync(outDir, { recursive: true, force: true });
 fs.mkdirSync(outDir, { recursive: true });
 let names = fs.readdirSync(replayDir).filter((f) => f.endsWith('.json')).sort();
 if (only.length) names = names.filter((n) => only.some((o) => n.startsWith(o)));
+names = names.filter((n) => !(known.get(n.replace(/\.json$/, '')) || '').startsWith('skip:'));
+// The web navigates on the portable backend: a replay with a portable twin is played as the twin.
+const portableDir = path.join(replayDir, 'portable');
+const fileOf = (n) => (fs.existsSync(path.join(portableDir, n)) ? path.join(portableDir, n) : path.join(replayDir, n));
 
 function run(command, argv) {
   return new Promise((resolve) => {
@@ -97,20 +101,20 @@ function check(dump, expect) {
 }
 
 async function playOne(name) {
-  const file = path.join(replayDir, name);
+  const file = fileOf(name);
   const replay = JSON.parse(fs.readFileSync(file, 'utf8'));
   const base = name.replace(/\.json$/, '');
   const extra = replay.ads ? [`--ads=${replay.ads}`] : [];
   const webDump = path.join(outDir, `${base}.web.json`);
   const web = await run(process.execPath,
     ['--no-experimental-fetch', game, '--headless', `--replay=${file}`, `--dump=${webDump}`, ...extra]);
-  const result = { name, ms: web.ms, problems: [], known: known.get(base) };
+  const result = { name: file === path.join(replayDir, name) ? name : `${name} (portable twin)`, ms: web.ms, problems: [], known: known.get(base) };
   if (web.code !== 0) result.problems.push(`exit status ${web.code}${web.signal ? ` (${web.signal})` : ''}:\n${web.out.trim()}`);
   else if (!fs.existsSync(webDump)) result.problems.push('no dump written');
   else result.problems.push(...check(JSON.parse(fs.readFileSync(webDump, 'utf8')), replay.expect || {}));
   if (native && fs.existsSync(webDump)) {
     const nativeDump = path.join(outDir, `${base}.native.json`);
-    const n = await run(native, ['--headless', `--replay=${file}`, `--dump=${nativeDump}`, ...extra]);
+    const n = await run(native, ['--headless', '--nav=portable', `--replay=${file}`, `--dump=${nativeDump}`, ...extra]);
     result.nativeMs = n.ms;
     // The one line that names where the assets are (/assets in the page) does not count.
     const plain = (f) => {

@@ -92,6 +92,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& message) {
                  "Stop at the first error thrown by game code (exit status 3); without it the error is logged "
                  "once, that call is dropped and the game goes on");
     app.add_option("--assets", o.assets, "The assets folder (default: found next to the executable)");
+    app.add_option("--nav", o.nav, "Navigation backend: detour (where built in) or portable (default: $GAME_NAV, else detour)")
+        ->check(CLI::IsMember({"detour", "portable"}));
     bool version = false;
     app.add_flag("--version", version, "Print the game's version and exit");
     try {

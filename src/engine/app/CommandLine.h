@@ -26,6 +26,7 @@ struct Options {
     bool verbose = false;     // echo the debug log
     bool strict = false;      // an error thrown by game code stops the run (exit status 3)
     std::string assets;       // the assets folder; found next to the executable when empty
+    std::string nav;          // navigation backend: "detour", "portable", or empty for the default
     bool helpShown = false;   // --help or --version: the text is in the message, exit status 0
 };
 

@@ -21,6 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLibrary.h"
 #include "engine/math/Random.h"
+#include "engine/nav/NavBackend.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
@@ -312,6 +313,8 @@ bool startGame(const Options& o, std::string& error) {
         return false;
     }
     engine().setSceneSource(library);
+    // Without --nav: the environment's GAME_NAV, else Detour where it is built in.
+    setNavBackendKind(o.nav.empty() ? std::nullopt : parseNavBackendKind(o.nav));
     addServices(o.headless);
 
     rewardedVideo().setHeadless(o.headless);

@@ -39,29 +39,19 @@ void NavAgent::reflect(Reflector<NavAgent>& r) {
         .field("areaMask", &NavAgent::areaMask);
 }
 
-NavAgent::NavAgent(const NavAgent& o)
-    : Component(o),
-      speed(o.speed),
-      acceleration(o.acceleration),
-      angularSpeed(o.angularSpeed),
-      stoppingDistance(o.stoppingDistance),
-      radius(o.radius),
-      height(o.height),
-      areaMask(o.areaMask) {}
-
 NavAgentParams NavAgent::params() const { return {radius, height, speed, acceleration, areaMask}; }
 
 NavigationSystem* NavAgent::system() const { return engine().system<NavigationSystem>(); }
 
 void NavAgent::onEnable() {
-    m_registered = true;
+    m_state->registered = true;
     engine().getOrAddSystem<NavigationSystem>().addAgent(*this);
 }
 
 void NavAgent::onDisable() {
-    m_registered = false;
+    m_state->registered = false;
     if (NavigationSystem* nav = system()) nav->removeAgent(*this);
-    m_slot = -1;
+    m_state->slot = -1;
 }
 
 // ---- driven by the system ----
@@ -71,67 +61,71 @@ void NavAgent::joinCrowd(NavigationSystem& nav, Vec3 at) {
     Vec3 place = at;
     Vec3 snapped;
     if (b.nearest(at, nav.settings.searchExtents, areaMask, snapped)) place = snapped;
-    m_applied = params();
-    m_slot = b.addAgent(place, m_applied, engine().log());
-    if (m_slot >= 0 && b.onMesh(m_slot)) object().setPosition(b.position(m_slot));
-    m_lastWritten = object().position();
+    m_state->applied = params();
+    m_state->slot = b.addAgent(place, m_state->applied, engine().log());
+    if (m_state->slot >= 0 && b.onMesh(m_state->slot)) object().setPosition(b.position(m_state->slot));
+    m_state->lastWritten = object().position();
 }
 
 void NavAgent::leaveCrowd(NavigationSystem& nav) {
-    if (m_slot >= 0) nav.backend().removeAgent(m_slot);
-    m_slot = -1;
+    if (m_state->slot >= 0) nav.backend().removeAgent(m_state->slot);
+    m_state->slot = -1;
 }
 
 void NavAgent::requestPath(NavigationSystem& nav) {
     Vec3 resolved;
-    if (m_slot >= 0 && nav.backend().requestTarget(m_slot, m_destination, nav.settings.searchExtents, resolved)) {
-        m_destination = resolved;
-        m_arrived = false;
-        m_closest = std::numeric_limits<float>::infinity();
-        m_stalled = 0.f;
+    if (m_state->slot >= 0 && nav.backend().requestTarget(m_state->slot, m_state->destination, nav.settings.searchExtents, resolved)) {
+        m_state->destination = resolved;
+        m_state->arrived = false;
+        m_state->closest = std::numeric_limits<float>::infinity();
+        m_state->stalled = 0.f;
     }
 }
 
 void NavAgent::beforeUpdate(NavigationSystem& nav) {
-    if (m_slot < 0) return;
+    if (m_state->slot < 0) return;
     NavBackend& b = nav.backend();
-    if (NavAgentParams p = params(); !(p == m_applied)) {
-        b.setAgentParams(m_slot, p, engine().log());
-        m_applied = p;
-    }
+    syncParams(b);
     Vec3 at = object().position();
-    if (sqrMagnitude(at - m_lastWritten) > kHandMovedSqr) warp(at);
+    if (sqrMagnitude(at - m_state->lastWritten) > kHandMovedSqr) warp(at);
+}
+
+void NavAgent::syncParams(NavBackend& b) {
+    if (NavAgentParams p = params(); !(p == m_state->applied)) {
+        b.setAgentParams(m_state->slot, p, engine().log());
+        m_state->applied = p;
+    }
 }
 
 void NavAgent::checkArrival(NavigationSystem& nav, float h) {
-    if (m_slot < 0 || !m_hasDestination || m_arrived) return;
+    if (m_state->slot < 0 || !m_state->hasDestination || m_state->arrived) return;
     NavBackend& b = nav.backend();
-    if (b.pathState(m_slot) != NavPathState::Valid) return;
+    if (b.pathState(m_state->slot) != NavPathState::Valid) return;
     const float within = std::max(stoppingDistance, kArrivalEpsilon);
     const float near = within + radius;
     // The straight line is never longer than the path: most agents are ruled out without a path walk.
-    if (b.distanceToPathEnd(m_slot) > near) return;
-    const float left = b.remainingDistance(m_slot);
+    if (b.distanceToPathEnd(m_state->slot) > near) return;
+    const float left = b.remainingDistance(m_state->slot);
     if (left > near) return;
-    if (left < m_closest - kProgress) {
-        m_closest = left;
-        m_stalled = 0.f;
+    if (left < m_state->closest - kProgress) {
+        m_state->closest = left;
+        m_state->stalled = 0.f;
     } else {
-        m_stalled += h;
+        m_state->stalled += h;
     }
-    if (left > within && m_stalled < kStallSeconds) return;
-    m_arrived = true;
-    b.clearTarget(m_slot);
+    if (left > within && m_state->stalled < kStallSeconds) return;
+    m_state->arrived = true;
+    b.clearTarget(m_state->slot);
 }
 
 void NavAgent::applyToObject(NavigationSystem& nav, float dt) {
-    if (m_slot < 0) return;
+    if (m_state->slot < 0) return;
     NavBackend& b = nav.backend();
-    if (!b.onMesh(m_slot)) return;
+    if (!b.onMesh(m_state->slot)) return;
     SceneObject& o = object();
-    o.setPosition(b.position(m_slot));
-    m_lastWritten = o.position();
-    Vec3 v = b.velocity(m_slot);
+    o.setPosition(b.position(m_state->slot));
+    m_state->lastWritten = o.position();
+    Vec3 v = b.velocity(m_state->slot);
     v.y = 0.f;
     if (magnitude(v) > kTurnMinSpeed) o.setRotation(rotateTowards(o.rotation(), lookRotation(v), angularSpeed * dt));
 }
@@ -140,72 +134,74 @@ void NavAgent::applyToObject(NavigationSystem& nav, float dt) {
 
 bool NavAgent::setDestination(Vec3 target) {
     NavigationSystem* nav = system();
-    if (!nav || !m_registered) return false;
+    if (!nav || !m_state->registered) return false;
     nav->ensureMesh();
-    if (m_slot < 0 || !nav->backend().onMesh(m_slot)) return false;
+    if (m_state->slot < 0 || !nav->backend().onMesh(m_state->slot)) return false;
+    // The path is planned with the fields as they are now (an area mask set just before counts).
+    syncParams(nav->backend());
     Vec3 resolved;
-    if (!nav->backend().requestTarget(m_slot, target, nav->settings.searchExtents, resolved)) return false;
-    m_destination = resolved;
-    m_hasDestination = true;
-    m_arrived = false;
-    m_closest = std::numeric_limits<float>::infinity();
-    m_stalled = 0.f;
+    if (!nav->backend().requestTarget(m_state->slot, target, nav->settings.searchExtents, resolved)) return false;
+    m_state->destination = resolved;
+    m_state->hasDestination = true;
+    m_state->arrived = false;
+    m_state->closest = std::numeric_limits<float>::infinity();
+    m_state->stalled = 0.f;
     return true;
 }
 
-Vec3 NavAgent::destination() const { return m_hasDestination ? m_destination : object().position(); }
+Vec3 NavAgent::destination() const { return m_state->hasDestination ? m_state->destination : object().position(); }
 
 bool NavAgent::hasPath() const {
-    if (m_slot < 0 || !m_hasDestination || m_arrived) return false;
+    if (m_state->slot < 0 || !m_state->hasDestination || m_state->arrived) return false;
     NavigationSystem* nav = system();
-    NavPathState s = nav ? nav->backend().pathState(m_slot) : NavPathState::None;
+    NavPathState s = nav ? nav->backend().pathState(m_state->slot) : NavPathState::None;
     return s == NavPathState::Valid || s == NavPathState::Pending;
 }
 
 bool NavAgent::pathPending() const {
     NavigationSystem* nav = system();
-    return nav && m_slot >= 0 && m_hasDestination && !m_arrived && nav->backend().pathState(m_slot) == NavPathState::Pending;
+    return nav && m_state->slot >= 0 && m_state->hasDestination && !m_state->arrived && nav->backend().pathState(m_state->slot) == NavPathState::Pending;
 }
 
 float NavAgent::remainingDistance() const {
     if (!hasPath()) return 0.f;
     NavBackend& b = system()->backend();
-    if (b.pathState(m_slot) == NavPathState::Pending) return std::numeric_limits<float>::infinity();
-    return b.remainingDistance(m_slot);
+    if (b.pathState(m_state->slot) == NavPathState::Pending) return std::numeric_limits<float>::infinity();
+    return b.remainingDistance(m_state->slot);
 }
 
 void NavAgent::stop() {
-    m_hasDestination = false;
-    m_arrived = false;
-    if (NavigationSystem* nav = system(); nav && m_slot >= 0) nav->backend().clearTarget(m_slot);
+    m_state->hasDestination = false;
+    m_state->arrived = false;
+    if (NavigationSystem* nav = system(); nav && m_state->slot >= 0) nav->backend().clearTarget(m_state->slot);
 }
 
 void NavAgent::warp(Vec3 position) {
     NavigationSystem* nav = system();
     object().setPosition(position);
-    if (!nav || !m_registered) {
-        m_lastWritten = object().position();
+    if (!nav || !m_state->registered) {
+        m_state->lastWritten = object().position();
         return;
     }
     nav->ensureMesh();
     leaveCrowd(*nav);
     if (!nav->backend().hasCrowd()) {
-        m_lastWritten = object().position();
+        m_state->lastWritten = object().position();
         return;
     }
     joinCrowd(*nav, position);
-    if (m_hasDestination) requestPath(*nav);
+    if (m_state->hasDestination) requestPath(*nav);
 }
 
 Vec3 NavAgent::velocity() const {
     NavigationSystem* nav = system();
-    if (!nav || m_slot < 0 || !nav->backend().onMesh(m_slot)) return Vec3(0.f);
-    return nav->backend().velocity(m_slot);
+    if (!nav || m_state->slot < 0 || !nav->backend().onMesh(m_state->slot)) return Vec3(0.f);
+    return nav->backend().velocity(m_state->slot);
 }
 
 bool NavAgent::isOnNavMesh() const {
     NavigationSystem* nav = system();
-    return nav && m_slot >= 0 && nav->backend().onMesh(m_slot);
+    return nav && m_state->slot >= 0 && nav->backend().onMesh(m_state->slot);
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Component.h"
+#include "engine/core/RuntimeState.h"
 #include "engine/math/Types.h"
 #include "engine/nav/NavAgentParams.h"
 
@@ -16,6 +17,7 @@ template <class T>
 class Reflector;
 
 class NavigationSystem;
+class NavBackend;
 
 class NavAgent final : public Component {
 public:
@@ -26,10 +28,6 @@ public:
     float radius = 0.5f;            // for avoiding other agents, units (the mesh is cut for the build radius)
     float height = 2.f;             // units
     int areaMask = -1;              // bit (1 << area) set: may walk that area; -1 all
-
-    NavAgent() = default;
-    // Values only: a copy joins the crowd by itself when enabled.
-    NavAgent(const NavAgent& other);
 
     // Plans a path to the mesh point nearest `target` (within the build's search extents). False, and
     // nothing changes, when the agent is not on the mesh or no mesh point is near the target.
@@ -62,21 +60,26 @@ private:
     void joinCrowd(NavigationSystem& nav, Vec3 at);  // m_slot set, or -1 when the crowd refused
     void leaveCrowd(NavigationSystem& nav);
     void beforeUpdate(NavigationSystem& nav);  // hand moves and changed settings reach the crowd
+    void syncParams(NavBackend& b);            // changed fields reach the crowd
     void checkArrival(NavigationSystem& nav, float h);  // after each crowd update of h seconds
     void applyToObject(NavigationSystem& nav, float dt);
     NavigationSystem* system() const;
     void requestPath(NavigationSystem& nav);
     NavAgentParams params() const;
 
-    int m_slot = -1;               // index in the crowd, -1 when not in it
-    bool m_registered = false;     // known to the system (enabled)
-    bool m_hasDestination = false;
-    bool m_arrived = false;
-    Vec3 m_destination{0.f};       // on the mesh
-    Vec3 m_lastWritten{0.f};       // the position this agent last gave its object
-    float m_closest = std::numeric_limits<float>::infinity();  // least remaining distance seen near the end of this path, units
-    float m_stalled = 0.f;         // seconds near the end without coming closer
-    NavAgentParams m_applied;      // what the crowd was last given
+    // Crowd membership and progress: a copy starts outside the crowd and joins by itself when enabled.
+    struct State {
+        int slot = -1;               // index in the crowd, -1 when not in it
+        bool registered = false;     // known to the system (enabled)
+        bool hasDestination = false;
+        bool arrived = false;
+        Vec3 destination{0.f};       // on the mesh
+        Vec3 lastWritten{0.f};       // the position this agent last gave its object
+        float closest = std::numeric_limits<float>::infinity();  // least remaining distance seen near the end of this path, units
+        float stalled = 0.f;         // seconds near the end without coming closer
+        NavAgentParams applied;      // what the crowd was last given
+    };
+    RuntimeState<State> m_state;
 };
 
 }  // namespace eng

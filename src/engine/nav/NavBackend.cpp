@@ -1,288 +1,49 @@
-// Detour's mesh, query and crowd behind the navigation service.
+// Which navigation backend a new navigation service gets.
 #include "engine/nav/NavBackend.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include <cstdlib>
 
-#include <fmt/format.h>
-
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
-#include "engine/core/Log.h"
-#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/PortableBackend.h"
+#ifdef GAME_NAV_DETOUR
+#include "engine/nav/DetourBackend.h"
+#endif
 
 namespace eng {
 
 namespace {
-
-constexpr int kQueryNodes = 2048;
-constexpr int kMaxCorners = 64;  // straight-path corners measured for the remaining distance
-
-Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
-
-unsigned short flagsOf(int areaMask) { return static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu); }
-
-dtQueryFilter filterOf(int areaMask) {
-    dtQueryFilter f;
-    f.setIncludeFlags(flagsOf(areaMask));
-    f.setExcludeFlags(0);
-    return f;
-}
-
-// Keeps the polygon whose closest point is truly nearest: Detour's own nearest-polygon search ranks a
-// point above a polygon by its height less the climb, and its box test is coarser than asked.
-class TrueNearest final : public dtPolyQuery {
-public:
-    TrueNearest(const dtNavMeshQuery& q, const float* center, float maxDistance)
-        : m_query(q), m_center(center), m_bestSqr(maxDistance * maxDistance) {}
-    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
-        for (int i = 0; i < count; ++i) {
-            float pt[3];
-            if (dtStatusFailed(m_query.closestPointOnPoly(refs[i], m_center, pt, nullptr))) continue;
-            float d = dtVdistSqr(pt, m_center);
-            if (d <= m_bestSqr && (best == 0 || d < m_bestSqr)) {
-                m_bestSqr = d;
-                best = refs[i];
-                dtVcopy(point, pt);
-            }
-        }
-    }
-    float bestSqr() const { return m_bestSqr; }
-    dtPolyRef best = 0;
-    float point[3] = {};
-
-private:
-    const dtNavMeshQuery& m_query;
-    const float* m_center;
-    float m_bestSqr;
-};
-
-dtCrowdAgentParams crowdParams(const NavAgentParams& p, unsigned char filter) {
-    dtCrowdAgentParams c{};
-    c.radius = p.radius;
-    c.height = p.height;
-    c.maxAcceleration = p.acceleration;
-    c.maxSpeed = p.speed;
-    c.collisionQueryRange = p.radius * 8.f;
-    c.pathOptimizationRange = p.radius * 30.f;
-    c.separationWeight = 2.f;
-    c.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS |
-                    DT_CROWD_OPTIMIZE_TOPO;
-    c.obstacleAvoidanceType = 0;
-    c.queryFilterType = filter;
-    c.userData = nullptr;
-    return c;
-}
-
+std::optional<NavBackendKind> g_chosen;
 }  // namespace
 
-NavBackend::NavBackend() = default;
-
-NavBackend::~NavBackend() { clear(); }
-
-void NavBackend::clear() {
-    dtFreeCrowd(m_crowd);
-    m_crowd = nullptr;
-    m_capacity = 0;
-    m_used = 0;
-    m_maxRadius = 0.f;
-    dtFreeNavMeshQuery(m_query);
-    m_query = nullptr;
-    dtFreeNavMesh(m_mesh);
-    m_mesh = nullptr;
-}
-
-bool NavBackend::build(const NavInputGeometry& geometry, const NavBuildSettings& settings, Log& log) {
-    clear();
-    m_mesh = buildNavMesh(geometry, settings, log);
-    if (!m_mesh) return false;
-    m_query = dtAllocNavMeshQuery();
-    if (!m_query || dtStatusFailed(m_query->init(m_mesh, kQueryNodes))) {
-        log.error("navigation mesh: could not make a query");
-        clear();
-        return false;
-    }
+bool detourCompiledIn() {
+#ifdef GAME_NAV_DETOUR
     return true;
+#else
+    return false;
+#endif
 }
 
-int NavBackend::polygonCount() const {
-    if (!m_mesh) return 0;
-    int n = 0;
-    const dtNavMesh& mesh = *m_mesh;
-    for (int i = 0; i < mesh.getMaxTiles(); ++i)
-        if (const dtMeshTile* t = mesh.getTile(i); t && t->header) n += t->header->polyCount;
-    return n;
+std::unique_ptr<NavBackend> makeNavBackend(NavBackendKind kind) {
+#ifdef GAME_NAV_DETOUR
+    if (kind == NavBackendKind::Detour) return std::make_unique<DetourBackend>();
+#else
+    (void)kind;
+#endif
+    return std::make_unique<PortableBackend>();
 }
 
-bool NavBackend::nearest(Vec3 point, Vec3 halfExtents, int areaMask, Vec3& onMesh) const {
-    if (!m_query || flagsOf(areaMask) == 0) return false;
-    dtQueryFilter filter = filterOf(areaMask);
-    dtPolyRef ref = 0;
-    float pt[3];
-    // Success with a zero reference means nothing was in the box.
-    if (dtStatusFailed(m_query->findNearestPoly(&point.x, &halfExtents.x, &filter, &ref, pt)) || ref == 0) return false;
-    onMesh = toVec(pt);
-    return true;
+std::optional<NavBackendKind> parseNavBackendKind(std::string_view text) {
+    if (text == "detour") return NavBackendKind::Detour;
+    if (text == "portable") return NavBackendKind::Portable;
+    return std::nullopt;
 }
 
-bool NavBackend::samplePosition(Vec3 point, float maxDistance, int areaMask, NavHit& hit) const {
-    hit = NavHit{};
-    hit.position = point;
-    if (!m_query || flagsOf(areaMask) == 0 || !(maxDistance >= 0.f)) return false;
-    dtQueryFilter filter = filterOf(areaMask);
-    const float ext[3] = {maxDistance, maxDistance, maxDistance};
-    TrueNearest collector(*m_query, &point.x, maxDistance);
-    m_query->queryPolygons(&point.x, ext, &filter, &collector);
-    if (collector.best == 0) return false;
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    m_mesh->getTileAndPolyByRefUnsafe(collector.best, &tile, &poly);
-    hit.position = toVec(collector.point);
-    hit.distance = std::sqrt(collector.bestSqr());
-    hit.area = poly ? poly->getArea() : 0;
-    hit.found = true;
-    return true;
+NavBackendKind navBackendKind() {
+    if (g_chosen) return *g_chosen;
+    if (const char* env = std::getenv("GAME_NAV"))
+        if (auto kind = parseNavBackendKind(env)) return *kind;
+    return detourCompiledIn() ? NavBackendKind::Detour : NavBackendKind::Portable;
 }
 
-// ---- the crowd ----
-
-bool NavBackend::makeCrowd(int capacity, float maxAgentRadius) {
-    dtFreeCrowd(m_crowd);
-    m_crowd = nullptr;
-    m_capacity = 0;
-    m_used = 0;
-    m_filterCount = 0;
-    if (!m_mesh) return false;
-    m_crowd = dtAllocCrowd();
-    if (!m_crowd || !m_crowd->init(capacity, maxAgentRadius, m_mesh)) {
-        dtFreeCrowd(m_crowd);
-        m_crowd = nullptr;
-        return false;
-    }
-    m_capacity = capacity;
-    m_maxRadius = maxAgentRadius;
-    // One avoidance setting for every agent: a medium-quality adaptive sampling (Detour's sample
-    // "medium"), which keeps 200 agents well inside a frame.
-    dtObstacleAvoidanceParams avoid = *m_crowd->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    m_crowd->setObstacleAvoidanceParams(0, &avoid);
-    m_filterMasks[0] = -1;
-    *m_crowd->getEditableFilter(0) = filterOf(-1);
-    m_filterCount = 1;
-    return true;
-}
-
-int NavBackend::filterFor(int areaMask, Log& log) {
-    const unsigned short flags = flagsOf(areaMask);
-    for (int i = 0; i < m_filterCount; ++i)
-        if (flagsOf(m_filterMasks[i]) == flags) return i;
-    if (m_filterCount == DT_CROWD_MAX_QUERY_FILTER_TYPE) {
-        log.error(fmt::format("navigation: more than {} different agent area masks; mask {} walks all areas",
-                              DT_CROWD_MAX_QUERY_FILTER_TYPE, areaMask));
-        return 0;
-    }
-    m_filterMasks[m_filterCount] = areaMask;
-    *m_crowd->getEditableFilter(m_filterCount) = filterOf(areaMask);
-    return m_filterCount++;
-}
-
-int NavBackend::addAgent(Vec3 position, const NavAgentParams& params, Log& log) {
-    if (!m_crowd || m_used >= m_capacity) return -1;
-    dtCrowdAgentParams c = crowdParams(params, static_cast<unsigned char>(filterFor(params.areaMask, log)));
-    int slot = m_crowd->addAgent(&position.x, &c);
-    if (slot >= 0) ++m_used;
-    return slot;
-}
-
-void NavBackend::removeAgent(int slot) {
-    if (!m_crowd || slot < 0) return;
-    if (m_crowd->getAgent(slot)->active) --m_used;
-    m_crowd->removeAgent(slot);
-}
-
-void NavBackend::setAgentParams(int slot, const NavAgentParams& params, Log& log) {
-    if (!m_crowd || slot < 0) return;
-    dtCrowdAgentParams c = crowdParams(params, static_cast<unsigned char>(filterFor(params.areaMask, log)));
-    m_crowd->updateAgentParameters(slot, &c);
-}
-
-bool NavBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3& resolved) {
-    if (!m_crowd || slot < 0) return false;
-    const dtCrowdAgent* ag = m_crowd->getAgent(slot);
-    const dtQueryFilter* filter = m_crowd->getFilter(ag->params.queryFilterType);
-    dtPolyRef ref = 0;
-    float pt[3];
-    if (dtStatusFailed(m_query->findNearestPoly(&target.x, &halfExtents.x, filter, &ref, pt)) || ref == 0) return false;
-    if (!m_crowd->requestMoveTarget(slot, ref, pt)) return false;
-    resolved = toVec(pt);
-    return true;
-}
-
-void NavBackend::clearTarget(int slot) {
-    if (!m_crowd || slot < 0) return;
-    m_crowd->resetMoveTarget(slot);
-    dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
-    dtVset(ag->vel, 0, 0, 0);
-    dtVset(ag->nvel, 0, 0, 0);
-    dtVset(ag->dvel, 0, 0, 0);
-}
-
-void NavBackend::setVelocity(int slot, Vec3 v) {
-    if (!m_crowd || slot < 0) return;
-    dtVcopy(m_crowd->getEditableAgent(slot)->vel, &v.x);
-}
-
-Vec3 NavBackend::position(int slot) const { return toVec(m_crowd->getAgent(slot)->npos); }
-
-Vec3 NavBackend::velocity(int slot) const { return toVec(m_crowd->getAgent(slot)->vel); }
-
-bool NavBackend::onMesh(int slot) const {
-    return m_crowd && slot >= 0 && m_crowd->getAgent(slot)->state != DT_CROWDAGENT_STATE_INVALID;
-}
-
-NavPathState NavBackend::pathState(int slot) const {
-    if (!m_crowd || slot < 0) return NavPathState::None;
-    switch (m_crowd->getAgent(slot)->targetState) {
-        case DT_CROWDAGENT_TARGET_FAILED: return NavPathState::Failed;
-        case DT_CROWDAGENT_TARGET_VALID: return NavPathState::Valid;
-        case DT_CROWDAGENT_TARGET_REQUESTING:
-        case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-        case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH: return NavPathState::Pending;
-        default: return NavPathState::None;
-    }
-}
-
-float NavBackend::distanceToPathEnd(int slot) const {
-    const dtCrowdAgent* ag = m_crowd->getAgent(slot);
-    return dtVdist(ag->npos, ag->corridor.getTarget());
-}
-
-float NavBackend::remainingDistance(int slot) const {
-    const dtCrowdAgent* ag = m_crowd->getAgent(slot);
-    const float* end = ag->corridor.getTarget();
-    float corners[kMaxCorners * 3];
-    unsigned char flags[kMaxCorners];
-    int n = 0;
-    if (dtStatusFailed(m_query->findStraightPath(ag->npos, end, ag->corridor.getPath(), ag->corridor.getPathCount(), corners, flags,
-                                                 nullptr, &n, kMaxCorners, 0)) ||
-        n == 0)
-        return dtVdist(ag->npos, end);
-    float sum = dtVdist(ag->npos, corners);
-    for (int i = 1; i < n; ++i) sum += dtVdist(&corners[3 * (i - 1)], &corners[3 * i]);
-    // More corners than measured: the rest is at least the straight line to the end.
-    if (!(flags[n - 1] & DT_STRAIGHTPATH_END)) sum += dtVdist(&corners[3 * (n - 1)], end);
-    return sum;
-}
-
-void NavBackend::update(float dt) {
-    if (m_crowd) m_crowd->update(dt, nullptr);
-}
+void setNavBackendKind(std::optional<NavBackendKind> kind) { g_chosen = kind; }
 
 }  // namespace eng

@@ -1,6 +1,12 @@
-// The Detour side of the navigation service: the mesh, a query object and the crowd, behind calls in
-// the game's vocabulary. Private to engine/nav (NavigationSystem and NavAgent use it).
+// The navigation service behind calls in the game's vocabulary: the mesh, nearest-point queries and the
+// crowd that steers the agents. Two backends keep this contract: Detour's (mesh queries and DetourCrowd)
+// and a portable one of our own that needs only Recast's polygon mesh, for builds without Detour (the
+// web). Private to engine/nav (NavigationSystem and NavAgent use it).
 #pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include "engine/math/Types.h"
 #include "engine/nav/NavAgentParams.h"
@@ -8,72 +14,65 @@
 #include "engine/nav/NavHit.h"
 #include "engine/nav/NavInputGeometry.h"
 
-class dtNavMesh;
-class dtNavMeshQuery;
-class dtCrowd;
-
 namespace eng {
 
 class Log;
 
 enum class NavPathState { None, Pending, Valid, Failed };
 
+enum class NavBackendKind { Detour, Portable };
+
 class NavBackend {
 public:
-    NavBackend();
-    ~NavBackend();
-    NavBackend(const NavBackend&) = delete;
-    NavBackend& operator=(const NavBackend&) = delete;
+    virtual ~NavBackend() = default;
 
     // Replaces the mesh (the crowd goes with the old one). False, and no mesh, when the build fails.
-    bool build(const NavInputGeometry& geometry, const NavBuildSettings& settings, Log& log);
-    void clear();
-    bool hasMesh() const { return m_mesh != nullptr; }
-    int polygonCount() const;
+    virtual bool build(const NavInputGeometry& geometry, const NavBuildSettings& settings, Log& log) = 0;
+    virtual void clear() = 0;
+    virtual bool hasMesh() const = 0;
+    virtual int polygonCount() const = 0;
 
-    // Nearest mesh point by Detour's measure within the box of halfExtents; false when none.
-    bool nearest(Vec3 point, Vec3 halfExtents, int areaMask, Vec3& onMesh) const;
+    // Nearest mesh point within the box of halfExtents, a point above a polygon counting as on it when
+    // within the climb; false when none.
+    virtual bool nearest(Vec3 point, Vec3 halfExtents, int areaMask, Vec3& onMesh) const = 0;
     // Nearest mesh point by true distance, within maxDistance.
-    bool samplePosition(Vec3 point, float maxDistance, int areaMask, NavHit& hit) const;
+    virtual bool samplePosition(Vec3 point, float maxDistance, int areaMask, NavHit& hit) const = 0;
 
-    // --- the crowd (slots are Detour's agent indices) ---
+    // --- the crowd (slots are small whole numbers, stable while the agent is in it) ---
     // A fresh, empty crowd; false without a mesh.
-    bool makeCrowd(int capacity, float maxAgentRadius);
-    bool hasCrowd() const { return m_crowd != nullptr; }
-    int crowdCapacity() const { return m_capacity; }
-    int crowdUsed() const { return m_used; }
-    float crowdMaxRadius() const { return m_maxRadius; }
-    // -1 when the crowd is full or the areaMask needs a filter and all are taken.
-    int addAgent(Vec3 position, const NavAgentParams& params, Log& log);
-    void removeAgent(int slot);
-    void setAgentParams(int slot, const NavAgentParams& params, Log& log);
+    virtual bool makeCrowd(int capacity, float maxAgentRadius) = 0;
+    virtual bool hasCrowd() const = 0;
+    virtual int crowdCapacity() const = 0;
+    virtual int crowdUsed() const = 0;
+    virtual float crowdMaxRadius() const = 0;
+    // -1 when the crowd is full (or, for Detour, the areaMask needs a filter and all are taken).
+    virtual int addAgent(Vec3 position, const NavAgentParams& params, Log& log) = 0;
+    virtual void removeAgent(int slot) = 0;
+    virtual void setAgentParams(int slot, const NavAgentParams& params, Log& log) = 0;
     // Plans toward the mesh point nearest target; resolved is that point. False when there is none.
-    bool requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3& resolved);
+    virtual bool requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3& resolved) = 0;
     // Drops the target and halts the agent at once (velocities zeroed).
-    void clearTarget(int slot);
-    void setVelocity(int slot, Vec3 v);
-    Vec3 position(int slot) const;
-    Vec3 velocity(int slot) const;
-    bool onMesh(int slot) const;
-    NavPathState pathState(int slot) const;
+    virtual void clearTarget(int slot) = 0;
+    virtual void setVelocity(int slot, Vec3 v) = 0;
+    virtual Vec3 position(int slot) const = 0;
+    virtual Vec3 velocity(int slot) const = 0;
+    virtual bool onMesh(int slot) const = 0;
+    virtual NavPathState pathState(int slot) const = 0;
     // Straight-line distance to the end of the path (never more than the distance along it).
-    float distanceToPathEnd(int slot) const;
+    virtual float distanceToPathEnd(int slot) const = 0;
     // Along the path's straight corners to its end.
-    float remainingDistance(int slot) const;
-    void update(float dt);
-
-private:
-    int filterFor(int areaMask, Log& log);
-
-    dtNavMesh* m_mesh = nullptr;
-    dtNavMeshQuery* m_query = nullptr;
-    dtCrowd* m_crowd = nullptr;
-    int m_capacity = 0;
-    int m_used = 0;
-    float m_maxRadius = 0.f;
-    // The crowd's query filters: one per distinct area mask (Detour has 16); slot 0 is "all areas".
-    int m_filterMasks[16] = {};
-    int m_filterCount = 0;
+    virtual float remainingDistance(int slot) const = 0;
+    virtual void update(float dt) = 0;
 };
+
+// A backend of that kind; Detour's falls back on the portable one in a build without Detour.
+std::unique_ptr<NavBackend> makeNavBackend(NavBackendKind kind);
+bool detourCompiledIn();
+// The kind new navigation services use: the one set by setNavBackendKind (the command line's --nav),
+// else the environment's GAME_NAV ("detour" or "portable"), else Detour where it is built in.
+NavBackendKind navBackendKind();
+void setNavBackendKind(std::optional<NavBackendKind> kind);
+// "detour" / "portable"; nothing for any other text.
+std::optional<NavBackendKind> parseNavBackendKind(std::string_view text);
 
 }  // namespace eng

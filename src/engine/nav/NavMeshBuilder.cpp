@@ -1,4 +1,4 @@
-// Recast's pipeline from triangles to a Detour mesh: voxelise, filter what an agent cannot stand on,
+// Recast's pipeline from triangles to a polygon mesh: voxelise, filter what an agent cannot stand on,
 // cut obstacles out, shrink by the agent radius, split into regions, trace and triangulate.
 #include "engine/nav/NavMeshBuilder.h"
 
@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include "engine/core/Log.h"
@@ -41,20 +39,24 @@ struct CompactFree {
 struct ContoursFree {
     void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
 };
-struct PolyMeshFree {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailFree {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
 
 // Voxel counts from world lengths; the small slack keeps 0.4 / 0.1 at 4 cells despite float rounding.
 int cellsUp(float length, float cell) { return static_cast<int>(std::ceil(length / cell - 1e-3f)); }
 int cellsDown(float length, float cell) { return static_cast<int>(std::floor(length / cell + 1e-3f)); }
 
+// Polygons of up to six corners, as Detour's tiles hold.
+constexpr int kVertsPerPoly = 6;
+
 }  // namespace
 
-dtNavMesh* buildNavMesh(const NavInputGeometry& geo, const NavBuildSettings& s, Log& log) {
+NavPolyMesh::NavPolyMesh() = default;
+
+NavPolyMesh::~NavPolyMesh() {
+    rcFreePolyMeshDetail(detail);
+    rcFreePolyMesh(poly);
+}
+
+std::unique_ptr<NavPolyMesh> buildPolyMesh(const NavInputGeometry& geo, const NavBuildSettings& s, Log& log) {
     BuildContext ctx(log);
     if (geo.vertices.empty() || geo.triangleArea.empty()) return nullptr;
 
@@ -73,7 +75,7 @@ dtNavMesh* buildNavMesh(const NavInputGeometry& geo, const NavBuildSettings& s, 
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
     cfg.mergeRegionArea = 400;
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.maxVertsPerPoly = kVertsPerPoly;
     cfg.detailSampleDist = s.cellSize * 6.f;
     cfg.detailSampleMaxError = s.cellHeight;
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
@@ -129,10 +131,14 @@ dtNavMesh* buildNavMesh(const NavInputGeometry& geo, const NavBuildSettings& s, 
 
     std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return nullptr;
-    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return nullptr;
-    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) return nullptr;
+    auto out = std::make_unique<NavPolyMesh>();
+    out->poly = rcAllocPolyMesh();
+    if (!out->poly || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *out->poly)) return nullptr;
+    out->detail = rcAllocPolyMeshDetail();
+    if (!out->detail || !rcBuildPolyMeshDetail(&ctx, *out->poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *out->detail))
+        return nullptr;
+    rcPolyMesh* pmesh = out->poly;
+    rcPolyMeshDetail* dmesh = out->detail;
     if (pmesh->npolys == 0) return nullptr;
     // Recast lifts the detail samples one cell above the polygon corners; drop them back onto the
     // ground so agents do not bob over uneven polygons.
@@ -142,49 +148,15 @@ dtNavMesh* buildNavMesh(const NavInputGeometry& geo, const NavBuildSettings& s, 
         return nullptr;
     }
 
-    // Detour's default filter refuses polygons without flags: one flag bit per area.
+    // Detour's default filter refuses polygons without flags: one flag bit per area (the portable
+    // backend reads the same bits).
     for (int i = 0; i < pmesh->npolys; ++i) {
         int area = std::max(0, static_cast<int>(pmesh->areas[i]) - 1);
         pmesh->areas[i] = static_cast<unsigned char>(area);
         pmesh->flags[i] = static_cast<unsigned short>(1u << area);
     }
 
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        log.error("navigation mesh: Detour refused the polygon mesh");
-        return nullptr;
-    }
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(mesh);
-        log.error("navigation mesh: Detour could not load the mesh");
-        return nullptr;
-    }
-    return mesh;
+    return out;
 }
 
 }  // namespace eng

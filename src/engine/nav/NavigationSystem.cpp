@@ -18,7 +18,7 @@ constexpr float kMaxCrowdStep = 0.1f;
 constexpr int kMinCrowdCapacity = 64;
 }  // namespace
 
-NavigationSystem::NavigationSystem() : m_backend(std::make_unique<NavBackend>()) {}
+NavigationSystem::NavigationSystem() : m_backend(makeNavBackend(navBackendKind())) {}
 
 NavigationSystem::~NavigationSystem() = default;
 
@@ -36,7 +36,7 @@ bool NavigationSystem::rebuild() {
     m_dirty = false;
     // Velocities survive the new mesh, so walking agents do not stutter.
     std::vector<Vec3> velocities = agentVelocities();
-    for (auto& r : m_agents) r->m_slot = -1;
+    for (auto& r : m_agents) r->m_state->slot = -1;
 
     NavInputGeometry geo = collectNavGeometry(activeScene(), engine().log());
     if (!geo.hasWalkable() || !m_backend->build(geo, settings, engine().log())) {
@@ -50,7 +50,7 @@ bool NavigationSystem::rebuild() {
 std::vector<Vec3> NavigationSystem::agentVelocities() {
     std::erase_if(m_agents, [](const Ref<NavAgent>& r) { return !r; });
     std::vector<Vec3> out;
-    for (auto& r : m_agents) out.push_back(r->m_slot >= 0 ? m_backend->velocity(r->m_slot) : Vec3(0.f));
+    for (auto& r : m_agents) out.push_back(r->m_state->slot >= 0 ? m_backend->velocity(r->m_state->slot) : Vec3(0.f));
     return out;
 }
 
@@ -59,14 +59,14 @@ void NavigationSystem::rejoinAll(const std::vector<Vec3>* velocities) {
     while (capacity < static_cast<int>(m_agents.size())) capacity *= 2;
     float maxRadius = settings.agentRadius;
     for (auto& r : m_agents) maxRadius = std::max(maxRadius, r->radius);
-    for (auto& r : m_agents) r->m_slot = -1;
+    for (auto& r : m_agents) r->m_state->slot = -1;
     if (!m_backend->makeCrowd(capacity, maxRadius)) return;
     for (size_t i = 0; i < m_agents.size(); ++i) {
         NavAgent& a = *m_agents[i];
         a.joinCrowd(*this, a.object().position());
-        if (a.m_slot < 0) continue;
-        if (velocities && i < velocities->size()) m_backend->setVelocity(a.m_slot, (*velocities)[i]);
-        if (a.m_hasDestination && !a.m_arrived) a.requestPath(*this);
+        if (a.m_state->slot < 0) continue;
+        if (velocities && i < velocities->size()) m_backend->setVelocity(a.m_state->slot, (*velocities)[i]);
+        if (a.m_state->hasDestination && !a.m_state->arrived) a.requestPath(*this);
     }
 }
 
@@ -112,7 +112,7 @@ void NavigationSystem::afterFrame() {
 void NavigationSystem::sceneUnloading(Scene&) {
     // The old scene's agents leave as they are destroyed; survivors join the next scene's mesh.
     for (auto& r : m_agents)
-        if (r) r->m_slot = -1;
+        if (r) r->m_state->slot = -1;
     m_backend->clear();
 }
 

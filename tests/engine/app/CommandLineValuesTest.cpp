@@ -46,6 +46,7 @@ TEST(CommandLineValues, BadNumbersAreRefusedWithAMessageAPersonUnderstands) {
         {{"--seed", "-3"}, "--seed: expected a whole number from 0 to 18446744073709551615, got \"-3\""},
         {{"--seed", "18446744073709551616"}, "got \"18446744073709551616\""},
         {{"--seed", "0x10"}, "got \"0x10\""},
+        {{"--nav", "recast"}, "--nav: recast not in {detour,portable}"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.args);
@@ -60,6 +61,9 @@ TEST(CommandLineValues, GoodNumbersAreTaken) {
     EXPECT_FLOAT_EQ(p.options.dt, 0.02f);
     EXPECT_EQ(p.options.frames, 0);
     EXPECT_EQ(p.options.seed, 18446744073709551615ull);
+    p = parse({"--nav", "portable"});
+    ASSERT_TRUE(p.ok) << p.message;
+    EXPECT_EQ(p.options.nav, "portable");
     p = parse({"--dt", "10", "--frames", "2147483647"});
     ASSERT_TRUE(p.ok) << p.message;
     EXPECT_FLOAT_EQ(p.options.dt, 10.f);
@@ -70,6 +74,7 @@ TEST(CommandLineValues, GoodNumbersAreTaken) {
     EXPECT_EQ(p.options.frames, -1);
     EXPECT_FLOAT_EQ(p.options.dt, 1.f / 60.f);
     EXPECT_FALSE(p.options.seed);
+    EXPECT_EQ(p.options.nav, "");
 }
 
 }  // namespace

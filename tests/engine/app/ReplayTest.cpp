@@ -2,6 +2,7 @@
 // A replay drives the game only by pointer and key events on the on-screen controls.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -19,7 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kReplays = fs::path(GAME_ASSETS_DIR).parent_path() / "tests" / "replays";
+// tests/replays, or the folder GAME_REPLAY_DIR names (tests/replays/portable: the runs that differ on
+// the portable navigation backend).
+fs::path replayFolder() {
+    if (const char* dir = std::getenv("GAME_REPLAY_DIR"); dir && *dir) return dir;
+    return fs::path(GAME_ASSETS_DIR).parent_path() / "tests" / "replays";
+}
+const fs::path kReplays = replayFolder();
 
 std::vector<std::string> replayFiles() {
     std::vector<std::string> out;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "NavTestLevel.h"
+#include "engine/core/Template.h"
+#include "engine/core/TreeCopy.h"
 #include "engine/nav/NavigationSystem.h"
 
 using namespace eng;
@@ -208,6 +210,36 @@ TEST_F(NavAgents, AgentsJoinWhenEnabledAndLeaveWhenDestroyed) {
 
     walk(walker);
     EXPECT_LT(distance(walker.object().position(), Vec3(5.f, 0.f, 0.f)), 0.06f);
+}
+
+TEST_F(NavAgents, ACopyTakesTheFieldsAndJoinsTheCrowdOnItsOwn) {
+    NavAgent& walker = agentAt(activeScene(), {-5.f, 0.f, 0.f}, "Walker");
+    walker.speed = 2.f;
+    walker.stoppingDistance = 0.5f;
+    ASSERT_TRUE(walker.setDestination({5.f, 0.f, 0.f}));
+    engine().runFrames(10, kFrame);
+    ASSERT_TRUE(walker.hasPath());
+
+    // A template taken from the walking agent, then placed elsewhere in the level.
+    Template tpl("Walker copy");
+    RefRemap remap;
+    std::vector<Component*> made;
+    copyTree(walker.object(), tpl, nullptr, remap, made);
+    SceneObject& copy = instantiate(tpl, Vec3(3.f, 0.f, -7.f), Quat(1.f, 0.f, 0.f, 0.f));
+    NavAgent& twin = *copy.getComponent<NavAgent>();
+    EXPECT_EQ(twin.speed, 2.f);
+    EXPECT_EQ(twin.stoppingDistance, 0.5f);
+    EXPECT_EQ(nav->agentCount(), 2);
+    EXPECT_TRUE(twin.isOnNavMesh());
+    EXPECT_FALSE(twin.hasPath());  // the walk was the original's
+    EXPECT_EQ(twin.destination(), copy.position());
+
+    const Vec3 placed = copy.position();
+    EXPECT_LT(distance(placed, Vec3(3.f, 0.f, -7.f)), 0.1f);  // on the mesh where it was put
+    engine().runFrames(30, kFrame);
+    EXPECT_LT(distance(copy.position(), placed), 1e-3f);  // and it stays there
+    walk(walker);
+    EXPECT_LT(distance(walker.object().position(), Vec3(5.f, 0.f, 0.f)), 0.5f + 1e-3f);
 }
 
 // Eight agents cross paths through the middle of the level; every position of every frame.
