@@ -73,12 +73,13 @@ void ShootingSystem::RemoveLastProjectiles() {
 
 namespace eng {
 
-void Codec<game::ProjectileTemplate>::read(game::ProjectileTemplate& v, const Json& j, LoadContext& ctx) {
-    TemplateRef t;
-    Codec<TemplateRef>::read(t, j, ctx);
-    if (t && !t->root().getComponent<game::BaseProjectile>())
-        ctx.fail("template \"" + t->name() + "\" has no projectile (NormalProjectile, TrackingProjectile or BeamProjectile) on its root");
-    v = game::ProjectileTemplate(std::move(t));
+const ValueCodec& FieldValue<game::ProjectileTemplate>::codec() {
+    static const ValueCodec c = templateCodec<game::ProjectileTemplate>(
+        "a projectile template ({\"template\": \"Name\"})", [](const Template& t) -> std::string {
+            if (t.root().getComponent<game::BaseProjectile>()) return {};
+            return "template \"" + t.name() + "\" has no projectile (NormalProjectile, TrackingProjectile or BeamProjectile) on its root";
+        });
+    return c;
 }
 
 }  // namespace eng

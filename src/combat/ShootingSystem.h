@@ -60,11 +60,9 @@ private:
 }  // namespace game
 
 namespace eng {
+// A template reference whose template must have a projectile on its root.
 template <>
-struct Codec<game::ProjectileTemplate> {
-    static const char* expected() { return "a projectile template ({\"template\": \"Name\"})"; }
-    static void read(game::ProjectileTemplate& v, const Json& j, LoadContext& ctx);
-    static Json write(const game::ProjectileTemplate& v) { return Codec<TemplateRef>::write(v); }
-    static void remap(game::ProjectileTemplate&, const RefRemap&) {}
+struct FieldValue<game::ProjectileTemplate> {
+    static const ValueCodec& codec();
 };
 }  // namespace eng

@@ -27,12 +27,12 @@ static StaticResetRegistrar s_resetKeyCount([] { GameSceneManager::keyCount = 0;
 ENG_COMPONENT(GameSceneManager, eng::Component)
 
 void GameSceneManager::reflect(Reflector<GameSceneManager>& r) {
-    r.field("mainCamera", &GameSceneManager::m_mainCamera)
-        .field("scoreText", &GameSceneManager::scoreText)
-        .field("gameOverText", &GameSceneManager::gameOverText)
+    r.field("mainCamera", &GameSceneManager::m_mainCamera).required()
+        .field("scoreText", &GameSceneManager::scoreText).required()
+        .field("gameOverText", &GameSceneManager::gameOverText).required()
         .field("player", &GameSceneManager::player)
         .field("orb", &GameSceneManager::orb)
-        .field("ballContainer", &GameSceneManager::ballContainer)
+        .field("ballContainer", &GameSceneManager::ballContainer).required()
         .field("SpeedX", &GameSceneManager::SpeedX)
         .field("SpeedY", &GameSceneManager::SpeedY)
         .field("SpeedZ", &GameSceneManager::SpeedZ)
@@ -51,7 +51,10 @@ void GameSceneManager::reflect(Reflector<GameSceneManager>& r) {
         .op("OnCollectBall", &GameSceneManager::OnCollectBall)
         .op("OnGameOver", &GameSceneManager::OnGameOver)
         .op("OnGameWin", &GameSceneManager::OnGameWin)
-        .op("OnGameOverBecause", &GameSceneManager::OnGameOverBecause);
+        .op("OnGameOverBecause", &GameSceneManager::OnGameOverBecause)
+        .needsTagged<PlayerController>("Player")
+        .needsTagged<OrbController>("Orb")
+        .needsTagged<MenuUSS>("MainMenu");
 }
 
 void GameSceneManager::onFirstFrame() {

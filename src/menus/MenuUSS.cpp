@@ -21,15 +21,15 @@ ENG_COMPONENT(MenuUSS, eng::Component)
 void MenuUSS::reflect(Reflector<MenuUSS>& r) {
     r.field("RespPos", &MenuUSS::RespPos)
         .field("GM", &MenuUSS::GM)
-        .field("pauseMenuUI", &MenuUSS::pauseMenuUI)
-        .field("ResumeButton", &MenuUSS::ResumeButton)
-        .field("PauseButton", &MenuUSS::PauseButton)
+        .field("pauseMenuUI", &MenuUSS::pauseMenuUI).required()
+        .field("ResumeButton", &MenuUSS::ResumeButton).required()
+        .field("PauseButton", &MenuUSS::PauseButton).required()
         .field("MainMenuButton", &MenuUSS::MainMenuButton)
         .field("NextLevelButton", &MenuUSS::NextLevelButton)
         .field("ToLevelSelectButton", &MenuUSS::ToLevelSelectButton)
         .field("RetryButton", &MenuUSS::RetryButton)
         .field("QuitButton", &MenuUSS::QuitButton)
-        .field("ADButton", &MenuUSS::ADButton)
+        .field("ADButton", &MenuUSS::ADButton).required()
         .field("Level1", &MenuUSS::Level1)
         .field("Level2", &MenuUSS::Level2)
         .field("Level3", &MenuUSS::Level3)
@@ -48,7 +48,9 @@ void MenuUSS::reflect(Reflector<MenuUSS>& r) {
         .op("LevelLoad3", &MenuUSS::LevelLoad3)
         .op("LevelLoad4", &MenuUSS::LevelLoad4)
         .op("LevelLoad5", &MenuUSS::LevelLoad5)
-        .op("Quit", &MenuUSS::Quit);
+        .op("Quit", &MenuUSS::Quit)
+        .needsTagged<GameMaster>("Danger")
+        .needsTagged<PlayerPos>("Player");
 }
 
 void MenuUSS::onCreate() { GM = componentWithTag<GameMaster>("Danger"); }

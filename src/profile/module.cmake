@@ -1,1 +1,1 @@
-game_folder(game_profile FOLDERS profile ENGINE eng_data eng_prefs)
+game_folder(game_profile FOLDERS profile ENGINE eng_core eng_prefs)

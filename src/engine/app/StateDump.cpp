@@ -9,6 +9,7 @@
 #include "engine/ads/RewardedVideo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/math/Math.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
@@ -33,10 +34,10 @@ void dumpObject(const SceneObject& o, Json& objects, Json& labels) {
         Json cj;
         cj["type"] = c->type().name;
         cj["enabled"] = c->enabled();
-        for (const FieldInfo* f : c->type().allFields()) cj[f->name] = f->write(*c);
+        for (const FieldInfo* f : c->type().allFields()) cj[f->name] = writeField(*f, *c);
         if (c->type().name == "Label") {
             const FieldInfo* text = c->type().findField("text");
-            labels.push_back({{"path", o.path()}, {"text", text ? text->write(*c) : Json("")}, {"visible", c->isActiveAndEnabled()}});
+            labels.push_back({{"path", o.path()}, {"text", text ? writeField(*text, *c) : Json("")}, {"visible", c->isActiveAndEnabled()}});
         }
         comps.push_back(std::move(cj));
     }

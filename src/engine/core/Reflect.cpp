@@ -1,21 +1,9 @@
-// Codecs that need more than a line, bindings and helpers for messages.
+// The tables of the plain field types, re-pointing references in copies, bindings.
 #include "engine/core/Reflect.h"
 
-#include <cstdio>
-
 #include "engine/core/Engine.h"
-#include "engine/math/Math.h"
 
 namespace eng {
-
-std::string describeJson(const Json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    if (j.is_array()) return "an array " + s;
-    if (j.is_object()) return "an object " + s;
-    if (j.is_null()) return "null";
-    return s;
-}
 
 std::string pathOf(const SceneObject* o) { return o ? o->path() : std::string(); }
 
@@ -25,50 +13,75 @@ void remapAnchor(std::shared_ptr<detail::Anchor>& a, const RefRemap& remap) {
     if (it != remap.end()) a = it->second;
 }
 
-void Codec<Vec4>::read(Vec4& v, const Json& j, LoadContext& ctx) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
-        unsigned r = 0, g = 0, b = 0, a = 255;
-        bool ok = false;
-        if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%02x%02x%02x", &r, &g, &b) == 3;
-        if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str() + 1, "%02x%02x%02x%02x", &r, &g, &b, &a) == 4;
-        if (!ok) ctx.fail(std::string("expected ") + expected() + ", got " + describeJson(j));
-        v = Vec4(r / 255.f, g / 255.f, b / 255.f, a / 255.f);
-        return;
-    }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.fail(std::string("expected ") + expected() + ", got " + describeJson(j));
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.fail(std::string("expected ") + expected() + ", got " + describeJson(j));
-        c[i] = j[i].get<float>();
-    }
-    v = Vec4(c[0], c[1], c[2], c[3]);
+void remapRecord(const std::vector<RecordMember>& members, void* record, const RefRemap& m) {
+    for (auto& member : members)
+        if (member.codec->remap) member.codec->remap(member.address(record), m);
 }
 
-void Codec<Quat>::read(Quat& v, const Json& j, LoadContext& ctx) {
-    Vec3 e;
-    VecCodec<3>::readInto(&e.x, j, ctx, expected());
-    v = eulerDeg(e);
+void remapField(const FieldInfo& f, Component& c, const RefRemap& remap) {
+    if (f.codec && f.codec->remap) f.codec->remap(f.at(c), remap);
 }
 
-Json Codec<Quat>::write(const Quat& v) {
-    Vec3 e = toEulerDeg(v);
-    return Json::array({e.x, e.y, e.z});
+namespace {
+ValueCodec plain(ValueKind kind, const char* expected) {
+    ValueCodec c;
+    c.kind = kind;
+    c.expected = expected;
+    return c;
 }
 
-Json Codec<Binding>::write(const Binding& v) {
-    Json o = Json::object();
-    if (v.target) {
-        o["ref"] = pathOf(&v.target->object());
-        o["component"] = v.target->type().name;
-    } else {
-        o["ref"] = nullptr;
+ValueCodec bindingCodec() {
+    ValueCodec c = plain(ValueKind::Binding, "a binding ({\"ref\": \"path\", \"component\": \"Type\", \"op\": \"Name\"})");
+    c.remap = [](void* p, const RefRemap& m) {
+        auto& b = *static_cast<Binding*>(p);
+        auto a = b.target.anchorShared();
+        remapAnchor(a, m);
+        b.target = Ref<Component>::fromAnchor(std::move(a));
+    };
+    return c;
+}
+
+ValueCodec templateRefCodec() {
+    ValueCodec c = plain(ValueKind::Template, "a template ({\"template\": \"Name\"})");
+    c.templateAt = [](void* p) -> std::shared_ptr<const Template>* { return static_cast<TemplateRef*>(p); };
+    return c;
+}
+}  // namespace
+
+const ValueCodec& builtinCodec(ValueKind kind) {
+    static const ValueCodec kFloat = plain(ValueKind::Float, "a number");
+    static const ValueCodec kDouble = plain(ValueKind::Double, "a number");
+    static const ValueCodec kInt = plain(ValueKind::Int, "a whole number");
+    static const ValueCodec kBool = plain(ValueKind::Bool, "true or false");
+    static const ValueCodec kText = plain(ValueKind::Text, "a text");
+    static const ValueCodec kVec2 = plain(ValueKind::Vec2, "an array of 2 numbers");
+    static const ValueCodec kVec3 = plain(ValueKind::Vec3, "an array of 3 numbers");
+    static const ValueCodec kColour = plain(ValueKind::Colour, "a colour ([r, g, b], [r, g, b, a] or \"#rrggbb\")");
+    static const ValueCodec kRotation = plain(ValueKind::Rotation, "an array of 3 angles in degrees");
+    static const ValueCodec kTemplate = templateRefCodec();
+    static const ValueCodec kSprite = plain(ValueKind::Sprite, "a sprite ({\"sprite\": \"path.png\"})");
+    static const ValueCodec kClip = plain(ValueKind::Clip, "a sound ({\"clip\": \"path.wav\"})");
+    static const ValueCodec kBinding = bindingCodec();
+    switch (kind) {
+        case ValueKind::Float: return kFloat;
+        case ValueKind::Double: return kDouble;
+        case ValueKind::Int: return kInt;
+        case ValueKind::Bool: return kBool;
+        case ValueKind::Text: return kText;
+        case ValueKind::Vec2: return kVec2;
+        case ValueKind::Vec3: return kVec3;
+        case ValueKind::Colour: return kColour;
+        case ValueKind::Rotation: return kRotation;
+        case ValueKind::Template: return kTemplate;
+        case ValueKind::Sprite: return kSprite;
+        case ValueKind::Clip: return kClip;
+        case ValueKind::Binding: return kBinding;
+        case ValueKind::Enum:
+        case ValueKind::Handle:
+        case ValueKind::List:
+        case ValueKind::Record: break;
     }
-    o["op"] = v.op;
-    if (std::holds_alternative<std::string>(v.arg)) o["arg"] = std::get<std::string>(v.arg);
-    if (std::holds_alternative<float>(v.arg)) o["arg"] = std::get<float>(v.arg);
-    if (std::holds_alternative<bool>(v.arg)) o["arg"] = std::get<bool>(v.arg);
-    return o;
+    throw std::logic_error("no built-in table for this kind of value");
 }
 
 bool invoke(const Binding& b) {

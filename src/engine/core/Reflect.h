@@ -4,6 +4,9 @@
 //   class Key final : public Component { ... static void reflect(Reflector<Key>& r); };
 //   ENG_COMPONENT(Key, Component)        // in Key.cpp, at namespace scope
 //   void Key::reflect(Reflector<Key>& r) { r.field("jumpForce", &Key::jumpForce).op("Open", &Key::Open); }
+//
+// This header stays free of the JSON library: each field gets the ValueCodec table of its type
+// (FieldInfo.h), and engine/data reads and writes JSON through those tables.
 #pragma once
 
 #include <span>
@@ -11,8 +14,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -22,8 +23,6 @@
 #include "engine/math/Types.h"
 
 namespace eng {
-
-using Json = nlohmann::json;
 
 // An asset named by its path relative to assets/ (checked when loaded; it cannot leave assets/).
 struct SpriteAsset {
@@ -45,24 +44,6 @@ struct Binding {
 bool invoke(const Binding& b);
 void invokeAll(const std::vector<Binding>& bindings);
 
-// What a field's reader may ask of the loader. Errors name the file and JSON path of the value.
-class LoadContext {
-public:
-    virtual ~LoadContext() = default;
-    [[noreturn]] virtual void fail(const std::string& what) = 0;
-    // The JSON path below the field being read ("/2", "/clip").
-    virtual void pushPath(std::string segment) = 0;
-    virtual void popPath() = 0;
-    // References are resolved after every object of the file exists; assign is called then.
-    virtual void requestRef(const Json& j, const TypeInfo* componentType,
-                            std::function<void(SceneObject*, Component*)> assign) = 0;
-    // A binding's operation is checked against its target's type once the target is known.
-    virtual void requestBinding(const Json& j, Binding& into) = 0;
-    virtual TemplateRef templateNamed(const Json& j) = 0;
-    virtual std::string assetPath(const Json& j, const char* key) = 0;
-};
-
-std::string describeJson(const Json& j);  // for "got ..." in messages
 std::string pathOf(const SceneObject* o);
 
 // ---- enums by name: provide `std::span<const EnumEntry<E>> enumEntries(E)` next to the enum ----
@@ -79,184 +60,116 @@ class RecordReflector;
 template <class R>
 concept Record = requires(RecordReflector<R>& r) { R::reflect(r); };
 
+// The table of a field's value type. Specialise it for a type of the game's own with
+// `static const ValueCodec& codec();` (see templateCodec for a checked template reference).
 template <class V, class = void>
-struct Codec;
+struct FieldValue;
 
-// ---- codecs ----
-#define ENG_SIMPLE_CODEC(TYPE, EXPECTED, CHECK, GET)                                   \
-    template <>                                                                        \
-    struct Codec<TYPE> {                                                               \
-        static const char* expected() { return EXPECTED; }                             \
-        static void read(TYPE& v, const Json& j, LoadContext& ctx) {                   \
-            if (!(CHECK)) ctx.fail(std::string("expected ") + EXPECTED + ", got " + describeJson(j)); \
-            v = GET;                                                                   \
-        }                                                                              \
-        static Json write(const TYPE& v) { return v; }                                 \
-        static void remap(TYPE&, const RefRemap&) {}                                   \
+// The tables of the plain types, defined in Reflect.cpp.
+const ValueCodec& builtinCodec(ValueKind kind);
+void remapAnchor(std::shared_ptr<detail::Anchor>& a, const RefRemap& remap);
+
+#define ENG_BUILTIN_FIELD(TYPE, KIND) \
+    template <>                       \
+    struct FieldValue<TYPE> {         \
+        static const ValueCodec& codec() { return builtinCodec(ValueKind::KIND); } \
     };
-ENG_SIMPLE_CODEC(float, "a number", j.is_number(), j.get<float>())
-ENG_SIMPLE_CODEC(double, "a number", j.is_number(), j.get<double>())
-ENG_SIMPLE_CODEC(int, "a whole number", j.is_number_integer() || (j.is_number() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))), static_cast<int>(j.get<double>()))
-ENG_SIMPLE_CODEC(bool, "true or false", j.is_boolean(), j.get<bool>())
-ENG_SIMPLE_CODEC(std::string, "a text", j.is_string(), j.get<std::string>())
-#undef ENG_SIMPLE_CODEC
+ENG_BUILTIN_FIELD(float, Float)
+ENG_BUILTIN_FIELD(double, Double)
+ENG_BUILTIN_FIELD(int, Int)
+ENG_BUILTIN_FIELD(bool, Bool)
+ENG_BUILTIN_FIELD(std::string, Text)
+ENG_BUILTIN_FIELD(Vec2, Vec2)
+ENG_BUILTIN_FIELD(Vec3, Vec3)
+ENG_BUILTIN_FIELD(Vec4, Colour)     // [r, g, b], [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa"
+ENG_BUILTIN_FIELD(Quat, Rotation)   // Euler angles in degrees (z, then x, then y)
+ENG_BUILTIN_FIELD(TemplateRef, Template)
+ENG_BUILTIN_FIELD(SpriteAsset, Sprite)
+ENG_BUILTIN_FIELD(ClipAsset, Clip)
+ENG_BUILTIN_FIELD(Binding, Binding)
+#undef ENG_BUILTIN_FIELD
 
-template <int N>
-struct VecCodec {
-    static void readInto(float* out, const Json& j, LoadContext& ctx, const char* expected) {
-        if (!j.is_array() || j.size() != static_cast<size_t>(N))
-            ctx.fail(std::string("expected ") + expected + ", got " + describeJson(j));
-        for (int i = 0; i < N; ++i) {
-            if (!j[i].is_number()) ctx.fail(std::string("expected ") + expected + ", got " + describeJson(j));
-            out[i] = j[i].get<float>();
-        }
-    }
-};
-template <>
-struct Codec<Vec2> {
-    static const char* expected() { return "an array of 2 numbers"; }
-    static void read(Vec2& v, const Json& j, LoadContext& ctx) { VecCodec<2>::readInto(&v.x, j, ctx, expected()); }
-    static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
-    static void remap(Vec2&, const RefRemap&) {}
-};
-template <>
-struct Codec<Vec3> {
-    static const char* expected() { return "an array of 3 numbers"; }
-    static void read(Vec3& v, const Json& j, LoadContext& ctx) { VecCodec<3>::readInto(&v.x, j, ctx, expected()); }
-    static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-    static void remap(Vec3&, const RefRemap&) {}
-};
-// Colours: [r, g, b], [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
-template <>
-struct Codec<Vec4> {
-    static const char* expected() { return "a colour ([r, g, b], [r, g, b, a] or \"#rrggbb\")"; }
-    static void read(Vec4& v, const Json& j, LoadContext& ctx);
-    static Json write(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static void remap(Vec4&, const RefRemap&) {}
-};
-// Rotations are written as Euler angles in degrees (z, then x, then y).
-template <>
-struct Codec<Quat> {
-    static const char* expected() { return "an array of 3 angles in degrees"; }
-    static void read(Quat& v, const Json& j, LoadContext& ctx);
-    static Json write(const Quat& v);
-    static void remap(Quat&, const RefRemap&) {}
-};
+template <class V>
+const ValueCodec& codecOf() {
+    return FieldValue<V>::codec();
+}
+
+// A template reference of a type derived from TemplateRef, with a check of the named template
+// ("" when it is fine): `static const ValueCodec c = templateCodec<ProjectileTemplate>(...)`.
+template <class V>
+ValueCodec templateCodec(const char* expected, std::string (*check)(const Template&)) {
+    ValueCodec c = builtinCodec(ValueKind::Template);
+    c.expected = expected;
+    c.templateAt = [](void* p) -> std::shared_ptr<const Template>* { return static_cast<TemplateRef*>(static_cast<V*>(p)); };
+    c.checkTemplate = check;
+    return c;
+}
 
 template <class E>
-struct Codec<E, std::enable_if_t<NamedEnum<E>>> {
-    static const char* expected() { return "a name"; }
-    static void read(E& v, const Json& j, LoadContext& ctx) {
-        auto entries = enumEntries(E{});
-        if (j.is_string())
-            for (auto& e : entries)
-                if (j.get<std::string>() == e.name) {
-                    v = e.value;
-                    return;
-                }
-        std::string names;
-        for (auto& e : entries) names += (names.empty() ? "" : ", ") + std::string("\"") + e.name + "\"";
-        ctx.fail("expected one of " + names + ", got " + describeJson(j));
+struct FieldValue<E, std::enable_if_t<NamedEnum<E>>> {
+    static const ValueCodec& codec() {
+        static const ValueCodec c = [] {
+            ValueCodec v;
+            v.kind = ValueKind::Enum;
+            v.expected = "a name";
+            for (auto& e : enumEntries(E{})) v.names.push_back({static_cast<long long>(e.value), e.name});
+            v.getEnum = [](const void* p) { return static_cast<long long>(*static_cast<const E*>(p)); };
+            v.setEnum = [](void* p, long long value) { *static_cast<E*>(p) = static_cast<E>(value); };
+            return v;
+        }();
+        return c;
     }
-    static Json write(const E& v) {
-        for (auto& e : enumEntries(E{}))
-            if (e.value == v) return e.name;
-        return static_cast<int>(v);
-    }
-    static void remap(E&, const RefRemap&) {}
 };
-
-void remapAnchor(std::shared_ptr<detail::Anchor>& a, const RefRemap& remap);
 
 // {"ref": "Canvas/ScoreText"} or {"ref": "Player", "component": "PlayerController"}; null for none.
 template <class T>
-struct Codec<Ref<T>> {
-    static const char* expected() { return "a reference ({\"ref\": \"path\"})"; }
-    static void read(Ref<T>& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            v = {};
-            return;
-        }
-        const TypeInfo* type = nullptr;
-        if constexpr (!std::is_same_v<T, SceneObject>) type = &typeOf<T>();
-        ctx.requestRef(j, type, [&v](SceneObject* o, Component* c) {
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                v = o ? o->ref() : Ref<SceneObject>();
-            } else {
-                v = c ? Ref<T>(static_cast<T*>(c)) : Ref<T>();
-            }
-        });
-    }
-    static Json write(const Ref<T>& v) {
-        if (!v) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) {
-            return Json{{"ref", pathOf(v.get())}};
-        } else {
-            return Json{{"ref", pathOf(&v->object())}, {"component", v->type().name}};
-        }
-    }
-    static void remap(Ref<T>& v, const RefRemap& m) {
-        auto a = v.anchorShared();
-        remapAnchor(a, m);
-        v = Ref<T>::fromAnchor(a);
-    }
-};
-
-template <>
-struct Codec<TemplateRef> {
-    static const char* expected() { return "a template ({\"template\": \"Name\"})"; }
-    static void read(TemplateRef& v, const Json& j, LoadContext& ctx) { v = j.is_null() ? nullptr : ctx.templateNamed(j); }
-    static Json write(const TemplateRef& v) { return v ? Json{{"template", v->name()}} : Json(nullptr); }
-    static void remap(TemplateRef&, const RefRemap&) {}
-};
-template <>
-struct Codec<SpriteAsset> {
-    static const char* expected() { return "a sprite ({\"sprite\": \"path.png\"})"; }
-    static void read(SpriteAsset& v, const Json& j, LoadContext& ctx) { v.path = j.is_null() ? "" : ctx.assetPath(j, "sprite"); }
-    static Json write(const SpriteAsset& v) { return v.empty() ? Json(nullptr) : Json{{"sprite", v.path}}; }
-    static void remap(SpriteAsset&, const RefRemap&) {}
-};
-template <>
-struct Codec<ClipAsset> {
-    static const char* expected() { return "a sound ({\"clip\": \"path.wav\"})"; }
-    static void read(ClipAsset& v, const Json& j, LoadContext& ctx) { v.path = j.is_null() ? "" : ctx.assetPath(j, "clip"); }
-    static Json write(const ClipAsset& v) { return v.empty() ? Json(nullptr) : Json{{"clip", v.path}}; }
-    static void remap(ClipAsset&, const RefRemap&) {}
-};
-template <>
-struct Codec<Binding> {
-    static const char* expected() { return "a binding ({\"ref\": \"path\", \"component\": \"Type\", \"op\": \"Name\"})"; }
-    static void read(Binding& v, const Json& j, LoadContext& ctx) { ctx.requestBinding(j, v); }
-    static Json write(const Binding& v);
-    static void remap(Binding& v, const RefRemap& m) {
-        auto a = v.target.anchorShared();
-        remapAnchor(a, m);
-        v.target = Ref<Component>::fromAnchor(a);
+struct FieldValue<Ref<T>> {
+    static const ValueCodec& codec() {
+        static const ValueCodec c = [] {
+            ValueCodec v;
+            v.kind = ValueKind::Handle;
+            v.expected = "a reference ({\"ref\": \"path\"})";
+            if constexpr (!std::is_same_v<T, SceneObject>) v.handleType = &typeOf<T>;
+            v.getAnchor = [](const void* p) -> const std::shared_ptr<detail::Anchor>& {
+                return static_cast<const Ref<T>*>(p)->anchorShared();
+            };
+            v.setAnchor = [](void* p, std::shared_ptr<detail::Anchor> a) {
+                *static_cast<Ref<T>*>(p) = Ref<T>::fromAnchor(std::move(a));
+            };
+            v.remap = [](void* p, const RefRemap& m) {
+                auto& ref = *static_cast<Ref<T>*>(p);
+                auto a = ref.anchorShared();
+                remapAnchor(a, m);
+                ref = Ref<T>::fromAnchor(std::move(a));
+            };
+            return v;
+        }();
+        return c;
     }
 };
 
 template <class V>
-struct Codec<std::vector<V>> {
-    static const char* expected() { return "an array"; }
-    static void read(std::vector<V>& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) ctx.fail(std::string("expected an array, got ") + describeJson(j));
-        v.clear();
-        v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            std::string segment = std::to_string(i);  // (built this way: g++ 12 warns falsely on "/" + ...)
-            segment.insert(segment.begin(), '/');
-            ctx.pushPath(std::move(segment));
-            Codec<V>::read(v[i], j[i], ctx);
-            ctx.popPath();
-        }
-    }
-    static Json write(const std::vector<V>& v) {
-        Json a = Json::array();
-        for (auto& e : v) a.push_back(Codec<V>::write(e));
-        return a;
-    }
-    static void remap(std::vector<V>& v, const RefRemap& m) {
-        for (auto& e : v) Codec<V>::remap(e, m);
+struct FieldValue<std::vector<V>> {
+    static const ValueCodec& codec() {
+        static const ValueCodec c = [] {
+            ValueCodec v;
+            v.kind = ValueKind::List;
+            v.expected = "an array";
+            v.element = &codecOf<V>;
+            v.size = [](const void* p) { return static_cast<const std::vector<V>*>(p)->size(); };
+            v.resize = [](void* p, size_t n) {
+                auto& list = *static_cast<std::vector<V>*>(p);
+                list.clear();
+                list.resize(n);
+            };
+            v.at = [](void* p, size_t i) -> void* { return &(*static_cast<std::vector<V>*>(p))[i]; };
+            if (codecOf<V>().remap)
+                v.remap = [](void* p, const RefRemap& m) {
+                    for (auto& e : *static_cast<std::vector<V>*>(p)) codecOf<V>().remap(&e, m);
+                };
+            return v;
+        }();
+        return c;
     }
 };
 
@@ -264,23 +177,15 @@ struct Codec<std::vector<V>> {
 template <class R>
 class RecordReflector {
 public:
-    struct Member {
-        std::string name;
-        std::function<void(R&, const Json&, LoadContext&)> read;
-        std::function<Json(const R&)> write;
-        std::function<void(R&, const RefRemap&)> remap;
-    };
     template <class V>
     RecordReflector& field(const char* name, V R::*member) {
-        m_members.push_back({name, [member](R& r, const Json& j, LoadContext& c) { Codec<V>::read(r.*member, j, c); },
-                             [member](const R& r) { return Codec<V>::write(r.*member); },
-                             [member](R& r, const RefRemap& m) { Codec<V>::remap(r.*member, m); }});
+        m_members.push_back({name, &codecOf<V>(), [member](void* r) -> void* { return &(static_cast<R*>(r)->*member); }});
         return *this;
     }
-    const std::vector<Member>& members() const { return m_members; }
+    const std::vector<RecordMember>& members() const { return m_members; }
 
 private:
-    std::vector<Member> m_members;
+    std::vector<RecordMember> m_members;
 };
 
 template <class R>
@@ -293,29 +198,22 @@ const RecordReflector<R>& recordInfo() {
     return info;
 }
 
+void remapRecord(const std::vector<RecordMember>& members, void* record, const RefRemap& m);
+
 template <class R>
-struct Codec<R, std::enable_if_t<Record<R>>> {
-    static const char* expected() { return "an object"; }
-    static void read(R& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_object()) ctx.fail(std::string("expected an object, got ") + describeJson(j));
-        auto& info = recordInfo<R>();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const typename RecordReflector<R>::Member* found = nullptr;
-            for (auto& m : info.members())
-                if (m.name == it.key()) found = &m;
-            ctx.pushPath("/" + it.key());
-            if (!found) ctx.fail("unknown field \"" + it.key() + "\"");
-            found->read(v, it.value(), ctx);
-            ctx.popPath();
-        }
-    }
-    static Json write(const R& v) {
-        Json o = Json::object();
-        for (auto& m : recordInfo<R>().members()) o[m.name] = m.write(v);
-        return o;
-    }
-    static void remap(R& v, const RefRemap& map) {
-        for (auto& m : recordInfo<R>().members()) m.remap(v, map);
+struct FieldValue<R, std::enable_if_t<Record<R>>> {
+    static const ValueCodec& codec() {
+        static const ValueCodec c = [] {
+            ValueCodec v;
+            v.kind = ValueKind::Record;
+            v.expected = "an object";
+            v.members = &recordInfo<R>().members();
+            for (auto& m : recordInfo<R>().members())
+                if (m.codec->remap)
+                    v.remap = [](void* p, const RefRemap& map) { remapRecord(recordInfo<R>().members(), p, map); };
+            return v;
+        }();
+        return c;
     }
 };
 
@@ -329,11 +227,25 @@ public:
     Reflector& field(const char* name, V T::*member) {
         FieldInfo f;
         f.name = name;
-        f.expected = Codec<V>::expected();
-        f.read = [member](Component& c, const Json& j, LoadContext& ctx) { Codec<V>::read(static_cast<T&>(c).*member, j, ctx); };
-        f.write = [member](const Component& c) { return Codec<V>::write(static_cast<const T&>(c).*member); };
-        f.remap = [member](Component& c, const RefRemap& m) { Codec<V>::remap(static_cast<T&>(c).*member, m); };
+        f.codec = &codecOf<V>();
+        f.expected = f.codec->expected;
+        f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         m_type.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The field just registered must be given in scene data (a reference the game uses from its
+    // first frame on, with no behaviour of its own for "none"); null is refused too.
+    Reflector& required() {
+        if (!m_type.fields.empty()) m_type.fields.back().required = true;
+        return *this;
+    }
+
+    // The game looks up an object by tag at first use and needs it there: a scene file holding this
+    // type must hold an object with that tag and a C.
+    template <class C>
+    Reflector& needsTagged(const char* tag) {
+        m_type.tagNeeds.push_back({tag, &typeOf<C>});
         return *this;
     }
 
@@ -342,7 +254,6 @@ public:
     Reflector& dumpOnly(const char* name, V T::*member) {
         field(name, member);
         m_type.fields.back().dumpOnly = true;
-        m_type.fields.back().read = nullptr;
         return *this;
     }
 
@@ -396,6 +307,7 @@ bool registerComponent(const char* name) {
     if constexpr (Reflected<T>) {
         t.fields.clear();
         t.ops.clear();
+        t.tagNeeds.clear();
         Reflector<T> r(t);
         T::reflect(r);
     }

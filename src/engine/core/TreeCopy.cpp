@@ -44,7 +44,7 @@ SceneObject& copyTree(const SceneObject& src, Scene& into, SceneObject* parent, 
 void remapFields(const std::vector<Component*>& made, const RefRemap& remap) {
     for (Component* c : made)
         for (const FieldInfo* f : c->type().allFields())
-            if (f->remap) f->remap(*c, remap);
+            remapField(*f, *c, remap);
 }
 
 }  // namespace eng

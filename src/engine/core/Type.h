@@ -11,12 +11,12 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/FieldInfo.h"
+
 namespace eng {
 
 class Component;
-}  // namespace eng
-#include "engine/core/FieldInfo.h"
-namespace eng {
+struct TypeInfo;
 
 // The one optional argument of a bound operation (a level button passes its scene name).
 using OpArg = std::variant<std::monostate, std::string, float, bool>;
@@ -29,6 +29,12 @@ struct OpInfo {
     std::function<void(Component&, const OpArg&)> call;
 };
 
+// An object the game finds by tag at its first use and needs there (Reflector::needsTagged).
+struct TagNeed {
+    std::string tag;
+    const TypeInfo& (*type)();  // the component the tagged object must have
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index id{typeid(void)};
@@ -38,6 +44,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    std::vector<TagNeed> tagNeeds;
     // Lower numbers get onCreate first when a scene loads (for holders other components look up).
     int createOrder = 0;
 

@@ -30,6 +30,25 @@ std::string listKeys(std::initializer_list<const char*> keys) {
 
 std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
 
+std::string withArticle(const std::string& name) {
+    bool vowel = !name.empty() && std::string("AEIOU").find(name[0]) != std::string::npos;
+    return (vowel ? "an " : "a ") + name;
+}
+
+// Names what the values being read belong to, for the rules of numbers; restores the outer one.
+// Kept as pointers so that reading costs nothing: the words are made only for a message.
+class Subject {
+public:
+    Subject(FileReader::ValueOwner& slot, FileReader::ValueOwner what) : m_slot(slot), m_outer(slot) { m_slot = what; }
+    ~Subject() { m_slot = m_outer; }
+    Subject(const Subject&) = delete;
+    Subject& operator=(const Subject&) = delete;
+
+private:
+    FileReader::ValueOwner& m_slot;
+    FileReader::ValueOwner m_outer;
+};
+
 }  // namespace
 
 FileReader::FileReader(AssetLibrary& assets, std::string display, Kind kind)
@@ -38,6 +57,13 @@ FileReader::FileReader(AssetLibrary& assets, std::string display, Kind kind)
 // ---- the JSON pointer and messages ----
 
 void FileReader::fail(const std::string& what) { failAt(m_pointer, what); }
+
+void FileReader::failValue(const std::string& what) {
+    const ValueOwner& v = m_subject;
+    if (!v.object) fail(what);
+    std::string owner = v.type ? v.type->name + "." + *v.field : std::string(v.key);
+    fail(owner + " of " + inQuotes(v.object->path()) + ": " + what);
+}
 
 void FileReader::failAt(const std::string& pointer, const std::string& what) const {
     throw DataError(m_file + ": " + (pointer.empty() ? std::string() : pointer + ": ") + what);
@@ -58,7 +84,7 @@ template <class V>
 V FileReader::readKey(const Json& j, const char* key) {
     PathScope at(*this, pointerSegment(key));
     V v{};
-    Codec<V>::read(v, j.at(key), *this);
+    readValue(codecOf<V>(), &v, j.at(key), *this);
     return v;
 }
 
@@ -96,12 +122,14 @@ void FileReader::readScene(const Json& doc, Template& staged) {
         }
     }
     resolve();
+    checkTagNeeds();
 }
 
 void FileReader::readTemplate(const Json& doc, Template& into) {
     m_into = &into;
     readObject(doc, nullptr);
     resolve();
+    m_tagChecks.clear();  // a template's copies are checked in the scene they are made in
 }
 
 // ---- objects ----
@@ -142,6 +170,7 @@ SceneObject& FileReader::readInstance(const Json& j, SceneObject* parent) {
     std::vector<Component*> made;
     SceneObject& root = copyTree(tpl->root(), *m_into, parent, remap, made);
     remapFields(made, remap);
+    for (Component* c : made) noteTagNeeds(*c);
     if (j.contains("name")) root.setName(readKey<std::string>(j, "name"));
     readCommon(j, root);
     if (j.contains("set")) {
@@ -156,14 +185,21 @@ SceneObject& FileReader::readInstance(const Json& j, SceneObject* parent) {
 void FileReader::readCommon(const Json& j, SceneObject& o) {
     if (j.contains("tag")) o.setTag(readKey<std::string>(j, "tag"));
     if (j.contains("active")) o.setActive(readKey<bool>(j, "active"));
-    if (j.contains("position")) o.setLocalPosition(readKey<Vec3>(j, "position"));
+    if (j.contains("position")) {
+        Subject about(m_subject, {&o, "position"});
+        o.setLocalPosition(readKey<Vec3>(j, "position"));
+    }
     if (j.contains("rotation")) {
+        Subject about(m_subject, {&o, "rotation"});
         PathScope at(*this, "/rotation");
         Vec3 degrees{};
-        VecCodec<3>::readInto(&degrees.x, j["rotation"], *this, "an array of 3 angles in degrees");
+        readFloats(&degrees.x, 3, j["rotation"], *this, "an array of 3 angles in degrees");
         o.setLocalEulerAngles(degrees);
     }
-    if (j.contains("scale")) o.setLocalScale(readKey<Vec3>(j, "scale"));
+    if (j.contains("scale")) {
+        Subject about(m_subject, {&o, "scale"});
+        o.setLocalScale(readKey<Vec3>(j, "scale"));
+    }
     if (j.contains("survivesLoad") && readKey<bool>(j, "survivesLoad")) {
         if (o.parent()) {
             PathScope at(*this, "/survivesLoad");
@@ -206,15 +242,21 @@ void FileReader::readComponent(const Json& j, SceneObject& o) {
         }
         readField(*c, it.key(), it.value());
     }
+    for (const FieldInfo* f : type->allFields())
+        if (f->required && !j.contains(f->name))
+            fail(type->name + " of " + inQuotes(o.path()) + " needs its field " + inQuotes(f->name) + " (" + f->expected +
+                 "), which is not given");
+    noteTagNeeds(*c);
 }
 
 void FileReader::readField(Component& c, const std::string& key, const Json& value) {
     PathScope at(*this, pointerSegment(key));
     const FieldInfo* field = c.type().findField(key);
     if (!field) fail("unknown field " + inQuotes(key) + " on " + c.type().name);
-    if (field->dumpOnly || !field->read)
+    if (field->dumpOnly)
         fail("field " + inQuotes(key) + " of " + c.type().name + " is run-time state (shown in the state dump, not set by scene data)");
-    field->read(c, value, *this);
+    Subject about(m_subject, {&c.object(), nullptr, &c.type(), &key});
+    eng::readField(*field, c, value, *this);
 }
 
 // "set": {"CoinCollectable": {"scoreBonus": 3}} changes fields of the root's components by type.
@@ -306,6 +348,8 @@ void FileReader::checkArg(const PendingBinding& b, const OpInfo& op, OpArg& into
             return;
         case ArgKind::Number:
             if (!arg.is_number()) failAt(at, "expected a number for " + op.name + ", got " + describeJson(arg));
+            if (!fitsFloat(arg.get<double>()))
+                failAt(at, std::string("expected ") + kFloatExpected + ", got " + describeJson(arg) + " for " + op.name);
             into = arg.get<float>();
             return;
         case ArgKind::Flag:
@@ -337,6 +381,34 @@ std::string FileReader::assetPath(const Json& j, const char* key) {
 }
 
 // ---- after every object of the file exists ----
+
+void FileReader::noteTagNeeds(Component& c) {
+    for (const TypeInfo* t = &c.type(); t; t = t->base)
+        if (!t->tagNeeds.empty()) {
+            m_tagChecks.push_back({m_pointer, &c});
+            return;
+        }
+}
+
+// The tagged object may be anywhere in the scene file (inactive too), before or after the component.
+void FileReader::checkTagNeeds() {
+    for (auto& check : m_tagChecks)
+        for (const TypeInfo* t = &check.component->type(); t; t = t->base)
+            for (auto& need : t->tagNeeds) {
+                const TypeInfo& wanted = need.type();
+                bool found = false;
+                for (auto& o : m_into->objects())
+                    if (o->tag() == need.tag && firstComponent(*o, wanted)) {
+                        found = true;
+                        break;
+                    }
+                if (!found)
+                    failAt(check.pointer, check.component->type().name + " of " + inQuotes(check.component->object().path()) +
+                                              " needs an object tagged " + inQuotes(need.tag) + " with " +
+                                              withArticle(wanted.name) + ", and the scene has none");
+            }
+    m_tagChecks.clear();
+}
 
 Component* FileReader::firstComponent(SceneObject& o, const TypeInfo& type) {
     for (auto& c : o.components())

@@ -9,6 +9,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Template.h"
+#include "engine/data/FieldCodec.h"
 
 namespace eng {
 
@@ -26,8 +27,18 @@ public:
     // One object (or instance) that becomes the root of `into`, with its children. Throws DataError.
     void readTemplate(const Json& doc, Template& into);
 
+    // What a value being read belongs to: a component's field ("Mover.laps of \"A/B\"") or an
+    // object's own key ("position of \"A\"").
+    struct ValueOwner {
+        const SceneObject* object = nullptr;
+        const char* key = nullptr;
+        const TypeInfo* type = nullptr;
+        const std::string* field = nullptr;
+    };
+
     // --- LoadContext: what the field readers ask of the loader ---
     [[noreturn]] void fail(const std::string& what) override;
+    [[noreturn]] void failValue(const std::string& what) override;
     void pushPath(std::string segment) override;
     void popPath() override;
     void requestRef(const Json& j, const TypeInfo* componentType,
@@ -66,6 +77,9 @@ private:
     void checkArg(const PendingBinding& b, const OpInfo& op, OpArg& into);
 
     void resolve();
+    // Components whose type needs a tagged object (Reflector::needsTagged), checked once the scene is read.
+    void noteTagNeeds(Component& c);
+    void checkTagNeeds();
     SceneObject* findPath(const std::string& path);
     static Component* firstComponent(SceneObject& o, const TypeInfo& type);
     [[noreturn]] void failAt(const std::string& pointer, const std::string& what) const;
@@ -76,6 +90,12 @@ private:
     Template* m_into = nullptr;
     std::string m_pointer;             // JSON pointer of the value being read
     std::vector<size_t> m_pointerMarks;
+    ValueOwner m_subject;              // what the value being read belongs to, for failValue
+    struct TagCheck {
+        std::string pointer;
+        Component* component;
+    };
+    std::vector<TagCheck> m_tagChecks;
     std::vector<PendingRef> m_refs;
     std::vector<PendingBinding> m_bindings;
     std::unordered_map<std::string, std::vector<SceneObject*>> m_rootsByName;  // built for resolve()

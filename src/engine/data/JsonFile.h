@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Reflect.h"
+#include "engine/data/Json.h"
 
 namespace eng {
 

@@ -10,6 +10,26 @@
 #include "engine/core/Engine.h"
 #include "engine/data/SceneLibrary.h"
 
+namespace datatest {
+
+// A menu that shows its button from the first frame on: without one it could only throw.
+struct NeedsButton : Component {
+    Ref<SceneObject> button;
+    float delay = 0.f;
+    static void reflect(Reflector<NeedsButton>& r) {
+        r.field("button", &NeedsButton::button).required().field("delay", &NeedsButton::delay);
+    }
+};
+ENG_COMPONENT(NeedsButton, Component)
+
+// A manager that finds the hero by its tag on its first frame.
+struct NeedsHero : Component {
+    static void reflect(Reflector<NeedsHero>& r) { r.needsTagged<Mover>("Hero"); }
+};
+ENG_COMPONENT(NeedsHero, Component)
+
+}  // namespace datatest
+
 using namespace eng;
 using namespace datatest;
 namespace fs = std::filesystem;
@@ -66,7 +86,7 @@ const Case kCases[] = {
     {"wrong value type", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": "high"}]}]})",
      R"(/objects/0/components/0/speed: expected a number, got "high")"},
     {"deep path", R"({"objects": [{"name": "A"}, {"name": "B", "children": [{"name": "C", "components": [{"type": "Mover"}, {"type": "Mover", "laps": 1.5}]}]}]})",
-     "/objects/1/children/0/components/1/laps: expected a whole number, got 1.5"},
+     R"(/objects/1/children/0/components/1/laps: Mover.laps of "B/C": expected a whole number, got 1.5)"},
     {"short vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
      "/objects/0/position: expected an array of 3 numbers, got an array [1,2]"},
     {"enum name", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "mode": "Run"}]}]})",
@@ -218,6 +238,97 @@ TEST_F(BadData, BadBuildOrdersAreRefusedAtStartUp) {
         EXPECT_EQ(library.prepare("Menu", error), nullptr) << c.what;
         EXPECT_EQ(error, c.message) << c.what;
     }
+}
+
+
+// ---- numbers against their type; what the game needs from its first frame on ----
+
+// A Mover on "A/B" with the given fields, after a Menu.
+std::string moverWith(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Menu"}, {"type": "Mover", )" +
+           fields + "}]}]}]}";
+}
+
+const std::string kInt = "expected a whole number within 32 bits (-2147483648 to 2147483647), got ";
+const std::string kFloat = "expected a number a float can hold (finite, at most 3.4e38 in size), got ";
+
+TEST_F(BadData, NumbersOutsideTheirTypeAreRefused) {
+    struct Number {
+        const char* fields;
+        const char* at;  // below the component
+        const char* field;
+        std::string rule;
+        const char* got;  // the value as the message writes it
+    };
+    const Number cases[] = {
+        {R"("laps": 1e30)", "/laps", "laps", kInt, "1e+30"},
+        {R"("laps": 3.5e38)", "/laps", "laps", kInt, "3.5e+38"},
+        {R"("laps": 2147483648)", "/laps", "laps", kInt, "2147483648"},
+        {R"("laps": -2147483649)", "/laps", "laps", kInt, "-2147483649"},
+        {R"("laps": 18446744073709551615)", "/laps", "laps", kInt, "18446744073709551615"},
+        {R"("laps": 2.5)", "/laps", "laps", "expected a whole number, got ", "2.5"},
+        {R"("speed": 3.5e38)", "/speed", "speed", kFloat, "3.5e+38"},
+        {R"("speed": -1e308)", "/speed", "speed", kFloat, "-1e+308"},
+        {R"("axis": [0, 1e308, 0])", "/axis/1", "axis", kFloat, "1e+308"},
+        {R"("colour": [1, 0, 4e38])", "/colour/2", "colour", kFloat, "4e+38"},
+        {R"("turn": [0, 0, 1e39])", "/turn/2", "turn", kFloat, "1e+39"},
+    };
+    for (const Number& c : cases)
+        EXPECT_EQ(errorFor(moverWith(c.fields)), std::string("assets/scenes/Bad.json: /objects/0/children/0/components/1") +
+                                                     c.at + ": Mover." + c.field + " of \"A/B\": " + c.rule + c.got)
+            << c.fields;
+
+    // The same rules outside components' own fields: a transform, a record in a list, an operation's number.
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "A", "position": [0, 3.5e38, 0]}]})"),
+              "assets/scenes/Bad.json: /objects/0/position/1: position of \"A\": " + kFloat + "3.5e+38");
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "A", "components": [{"type": "Media", "sounds": [{"volume": 1e300}]}]}]})"),
+              "assets/scenes/Bad.json: /objects/0/components/0/sounds/0/volume: Media.sounds of \"A\": " + kFloat + "1e+300");
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "A", "components": [{"type": "Menu"}, {"type": "Button", "onClick": [{"ref": "A", "op": "SetVolume", "arg": 1e39}]}]}]})"),
+              "assets/scenes/Bad.json: /objects/0/components/1/onClick/0/arg: " + kFloat + "1e+39 for SetVolume");
+}
+
+TEST_F(BadData, NumbersAtTheEdgesOfTheirTypeLoad) {
+    write(s_temp / "assets/scenes/Bad.json", moverWith(R"("laps": 2147483647, "speed": -3.4e38, "axis": [3.0e38, 1e-50, -0.0])"));
+    SceneLibrary library((s_temp / "assets").string());
+    std::string error;
+    auto prepared = library.prepare("Bad", error);
+    ASSERT_TRUE(prepared) << error;
+    engine().loadSceneNow(std::move(prepared));
+    Mover* m = activeScene().findFirst<Mover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->laps, 2147483647);
+    EXPECT_EQ(m->speed, -3.4e38f);
+    EXPECT_EQ(m->axis, Vec3(3.0e38f, 0.f, 0.f));
+
+    for (const char* laps : {"-2147483648", "3.0", "-0.0"})
+        EXPECT_EQ(errorFor(moverWith(std::string(R"("laps": )") + laps)), "") << laps;
+}
+
+TEST_F(BadData, ARequiredFieldMustBeGivenAndNotNull) {
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "Canvas", "children": [{"name": "Menu", "components": [{"type": "Menu"}, {"type": "NeedsButton", "delay": 1}]}]}]})"),
+              "assets/scenes/Bad.json: /objects/0/children/0/components/1: NeedsButton of \"Canvas/Menu\" needs its field "
+              "\"button\" (a reference ({\"ref\": \"path\"})), which is not given");
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "Canvas", "components": [{"type": "NeedsButton", "button": null}]}]})"),
+              "assets/scenes/Bad.json: /objects/0/components/0/button: NeedsButton.button of \"Canvas\": a value is required here, got null");
+    // A template's component needs it in the template file, which the message names.
+    write(s_temp / "assets/templates/Panel.json", R"({"name": "Panel", "components": [{"type": "NeedsButton"}]})");
+    EXPECT_EQ(errorFor(R"({"objects": [{"instance": "Panel"}]})"),
+              "assets/templates/Panel.json: /components/0: NeedsButton of \"Panel\" needs its field \"button\" "
+              "(a reference ({\"ref\": \"path\"})), which is not given");
+    fs::remove(s_temp / "assets/templates/Panel.json");
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "Canvas", "components": [{"type": "NeedsButton", "button": {"ref": "Canvas"}}]}]})"), "");
+}
+
+TEST_F(BadData, AnObjectLookedUpByTagMustBeInTheScene) {
+    const std::string need = "assets/scenes/Bad.json: /objects/0/components/0: NeedsHero of \"Manager\" needs an object "
+                             "tagged \"Hero\" with a Mover, and the scene has none";
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "Manager", "components": [{"type": "NeedsHero"}]}]})"), need);
+    // The tag alone is not enough: the component is what the game uses.
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "Manager", "components": [{"type": "NeedsHero"}]}, {"name": "H", "tag": "Hero"}]})"), need);
+    // Found anywhere in the scene, inactive too, after the manager as well as before.
+    EXPECT_EQ(errorFor(R"({"objects": [{"name": "Manager", "components": [{"type": "NeedsHero"}]},
+                                        {"name": "W", "children": [{"name": "H", "tag": "Hero", "active": false, "components": [{"type": "Mover"}]}]}]})"),
+              "");
 }
 
 }  // namespace

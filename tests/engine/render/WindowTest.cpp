@@ -2,6 +2,7 @@
 // top, read back from the back buffer, for both context flavours; and the window's input translation.
 // Needs a display (CI runs under xvfb-run) or SDL's offscreen driver; skipped when neither works.
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 

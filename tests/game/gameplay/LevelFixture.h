@@ -13,6 +13,7 @@
 
 #include "engine/ads/RewardedVideo.h"
 #include "engine/core/Engine.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/math/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -124,7 +125,7 @@ inline void setMainCamera(GameSceneManager& gsm, Camera* camera) {
         TemplateRef templateNamed(const Json&) override { return nullptr; }
         std::string assetPath(const Json&, const char*) override { return {}; }
     } ctx(camera);
-    f->read(gsm, Json{{"ref", "Main Camera"}}, ctx);
+    readField(*f, gsm, Json{{"ref", "Main Camera"}}, ctx);
 }
 
 // Fills `s` with a level. In the running start scene each component's moments come as it is added,
