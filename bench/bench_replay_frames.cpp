@@ -7,6 +7,8 @@
 //   ./bench_replay_frames [--runs=N] [--top=K] [--window] [NAME-PART ...]
 //
 // --top=K lists each replay's K costliest frames (frame number and milliseconds).
+// --profile=F[,F...] counts only those frames under callgrind (`valgrind --tool=callgrind
+// --collect-atstart=no ./bench_replay_frames --runs=1 --profile=2,1028 Level1-win`).
 // Each run plays in a fresh child process, so fonts, sprites and sounds start uncached as for a
 // player who has just opened the game; each frame's figure is the median of its N runs (3 by
 // default), on the main thread's CPU clock, so other programs on the machine do not count. NAME-PART
@@ -30,6 +32,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/Replay.h"
@@ -65,6 +72,8 @@ double wallMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+std::vector<int> g_profiled;  // frames counted under callgrind, numbered from 1 as --top prints them
+
 struct FrameRecord {
     double ms = 0;
     bool swapped = false;  // this frame's step 9 swapped in a scene
@@ -99,7 +108,10 @@ bool play(const fs::path& file, bool window, std::vector<FrameRecord>& out, std:
             Input ignored;
             win.pollEvents(ignored);
         }
+        const bool profiled = std::find(g_profiled.begin(), g_profiled.end(), i + 1) != g_profiled.end();
+        if (profiled) CALLGRIND_TOGGLE_COLLECT;
         headlessFrame(o, &replay);
+        if (profiled) CALLGRIND_TOGGLE_COLLECT;
         if (window) win.swap();
         double t1 = window ? wallMs() : threadCpuMs();
         out.push_back({t1 - t0, swaps.swaps != before});
@@ -173,6 +185,13 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a.rfind("--runs=", 0) == 0) runs = std::max(1, std::atoi(a.c_str() + 7));
         else if (a.rfind("--top=", 0) == 0) top = std::max(0, std::atoi(a.c_str() + 6));
+        else if (a.rfind("--profile=", 0) == 0) {
+            for (const char* p = a.c_str() + 10; *p;) {
+                char* end = nullptr;
+                g_profiled.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+                p = *end == ',' ? end + 1 : end + std::strlen(end);
+            }
+        }
         else if (a == "--window") window = true;
         else picks.push_back(a);
     }

@@ -9,6 +9,8 @@
 #include "engine/ui/Label.h"
 #include "engine/physics/RigidBody.h"
 #include "gameplay/BallController.h"
+#include "gameplay/Door.h"
+#include "gameplay/FirstTimeHint.h"
 #include "gameplay/GameMaster.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/OrbController.h"
@@ -55,6 +57,24 @@ void GameSceneManager::reflect(Reflector<GameSceneManager>& r) {
         .needsTagged<PlayerController>("Player")
         .needsTagged<OrbController>("Orb")
         .needsTagged<MenuUSS>("MainMenu");
+}
+
+// The texts the notice and reason labels can get are known once the level exists: the UI makes them
+// ready while the scene loads, so a hint or a lost level draws no glyphs in its frame. The score line
+// is set as it will read in the first frame, for the same reason.
+void GameSceneManager::onCreate() {
+    if (scoreText && ballContainer) {
+        m_totalBalls = static_cast<int>(ballContainer->getComponentsInChildren<BallController>(false).size());
+        scoreText->setText(scoreLine());
+    }
+    if (noticeText) {
+        for (FirstTimeHint* h : activeScene().findAll<FirstTimeHint>(true)) noticeText->expectText(h->text);
+        if (!activeScene().findAll<Door>(true).empty()) noticeText->expectText(Door::kNeedsKeyText);
+    }
+    if (deathReasonText) {
+        deathReasonText->expectText(kSpikesReason);
+        deathReasonText->expectText(kFellOutReason);
+    }
 }
 
 void GameSceneManager::onFirstFrame() {

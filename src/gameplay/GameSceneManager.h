@@ -76,6 +76,7 @@ public:
     bool fromStart() const { return m_fromStart; }
     bool progressRecorded() const { return m_recorded; }
 
+    void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
 

@@ -18,6 +18,9 @@ public:
     // volume 0..1; pitch > 0 scales speed and length; false when the output refused it.
     virtual bool play(int channel, const std::shared_ptr<const AudioClip>& clip, float volume, float pitch,
                       bool loop) = 0;
+    // Does ahead what the first play of `clip` at `pitch` would do (a mixer resamples it), so that
+    // play costs no more than a later one.
+    virtual void prepare(const std::shared_ptr<const AudioClip>& /*clip*/, float /*pitch*/) {}
     virtual void stop(int channel) = 0;
     virtual bool isPlaying(int channel) const = 0;
     virtual void setVolume(int channel, float volume) = 0;

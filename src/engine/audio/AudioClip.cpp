@@ -110,6 +110,14 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path, std::s
     return it->second.clip;
 }
 
+std::shared_ptr<const AudioClip> AudioClip::preload(const std::string& path) {
+    auto& entries = cache();
+    if (auto it = entries.find(path); it != entries.end()) return it->second.clip;
+    CacheEntry entry = decode(path);
+    if (!entry.clip) return nullptr;
+    return entries.emplace(path, std::move(entry)).first->second.clip;
+}
+
 void AudioClip::setAssetsRoot(std::string root) {
     rootSetting() = std::move(root);
     cache().clear();

@@ -19,6 +19,9 @@ public:
     // process. Null when the path leaves the assets root or the file is missing or not a WAV; the
     // message then names the file ("assets/sounds/x.wav: ..."). Failures are cached too.
     static std::shared_ptr<const AudioClip> load(const std::string& path, std::string* error = nullptr);
+    // Decodes the clip into that cache ahead of its first play (a scene start does it for every sound
+    // the scene can play). A failure is not kept, so the play that comes later reports it as before.
+    static std::shared_ptr<const AudioClip> preload(const std::string& path);
 
     // The folder clip paths are relative to: AssetLibrary::gameRoot() until changed (tests point it at a
     // temporary folder). Changing it empties the cache; resetAll() restores the default.

@@ -4,13 +4,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetLibrary.h"
 
 namespace eng {
+
+namespace fs = std::filesystem;
 
 namespace {
 bool g_silentRequested = false;
@@ -126,6 +131,28 @@ void AudioSystem::setSuspended(bool suspended) {
     if (suspended == m_suspended) return;
     m_suspended = suspended;
     m_backend->setSuspended(suspended);
+}
+
+void AudioSystem::sceneStarted(Scene& scene) {
+    prepareClips(scene);
+    playWaking();
+}
+
+// The clips a scene can play are those its sources hold now (sound tables made theirs in onCreate)
+// and those any field of its file or of the templates it names holds: music and loops handed to a
+// source later, the sounds of things made from templates. Each is decoded once for the process.
+void AudioSystem::prepareClips(Scene& scene) {
+    const auto prepare = [&](const std::string& path, float pitch) {
+        if (auto clip = AudioClip::preload(path))
+            m_backend->prepare(clip, std::isfinite(pitch) ? std::clamp(pitch, kMinPitch, kMaxPitch) : 1.f);
+    };
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(AudioClip::assetsRoot(), ec);
+    const std::string root = ec ? AudioClip::assetsRoot() : absolute.lexically_normal().string();
+    for (const AssetLibrary::NamedClip& named : AssetLibrary::takeNamedClips())
+        if (named.root == root) prepare(named.path, 1.f);
+    for (AudioSource* s : scene.findAll<AudioSource>(true))
+        if (!s->clip.empty()) prepare(s->clip.path, s->pitch);
 }
 
 void AudioSystem::wake(AudioSource& source) { m_waking.push_back(Ref<AudioSource>(&source)); }

@@ -80,10 +80,13 @@ public:
 
     void beginFrame() override { playWaking(); }
     void render() override { playWaking(); }
-    void sceneStarted(Scene&) override { playWaking(); }
+    // Before the scene's first sounds: every clip it can play is decoded (and made ready for the
+    // output at the pitch it plays at), so no frame decodes a sound.
+    void sceneStarted(Scene& scene) override;
 
 private:
     void playWaking();
+    void prepareClips(Scene& scene);
     float effectiveVolume(int channel) const;
     void applyVolumes();
 

@@ -90,6 +90,10 @@ bool MixerAudioBackend::play(int channel, const std::shared_ptr<const AudioClip>
     return true;
 }
 
+void MixerAudioBackend::prepare(const std::shared_ptr<const AudioClip>& clip, float pitch) {
+    if (clip && pitch > 0.f) chunkFor(clip, pitch);
+}
+
 void MixerAudioBackend::stop(int channel) {
     if (channel >= 0 && channel < channelCount()) Mix_HaltChannel(channel);
 }

@@ -23,6 +23,7 @@ public:
     void reserveChannels(int count) override;
     int channelCount() const override;
     bool play(int channel, const std::shared_ptr<const AudioClip>& clip, float volume, float pitch, bool loop) override;
+    void prepare(const std::shared_ptr<const AudioClip>& clip, float pitch) override;
     void stop(int channel) override;
     bool isPlaying(int channel) const override;
     void setVolume(int channel, float volume) override;

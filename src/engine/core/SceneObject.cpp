@@ -41,8 +41,19 @@ void SceneObject::setTag(std::string tag) {
 }
 
 std::string SceneObject::path() const {
-    std::string p = m_name;
-    for (const SceneObject* o = m_parent; o; o = o->m_parent) p = o->m_name + "/" + p;
+    // Root first; built in one pass, so a deep object costs its path's length, not the square of it.
+    std::vector<const SceneObject*> chain;
+    size_t length = 0;
+    for (const SceneObject* o = this; o; o = o->m_parent) {
+        chain.push_back(o);
+        length += o->m_name.size() + 1;
+    }
+    std::string p;
+    p.reserve(length);
+    for (size_t i = chain.size(); i-- > 0;) {
+        p += chain[i]->m_name;
+        if (i) p += '/';
+    }
     return p;
 }
 

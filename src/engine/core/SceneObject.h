@@ -180,14 +180,19 @@ T* SceneObject::getComponentInParent() const {
 
 template <class T, class Fn>
 bool SceneObject::walkDepthFirst(bool includeInactive, Fn&& fn) const {
-    if (m_destroyed) return true;
-    if (!includeInactive && !m_activeInHierarchy) return true;
-    for (auto& c : m_components)
-        if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                if (!fn(t)) return false;
-    for (SceneObject* ch : m_children)
-        if (!ch->walkDepthFirst<T>(includeInactive, fn)) return false;
+    // A stack of its own, so a deep tree costs memory, not the call stack.
+    std::vector<const SceneObject*> stack{this};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->m_destroyed) continue;
+        if (!includeInactive && !o->m_activeInHierarchy) continue;
+        for (auto& c : o->m_components)
+            if (!c->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    if (!fn(t)) return false;
+        for (size_t i = o->m_children.size(); i-- > 0;) stack.push_back(o->m_children[i]);
+    }
     return true;
 }
 

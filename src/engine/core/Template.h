@@ -23,11 +23,15 @@ public:
     // Building (scene-data loader and tests): the first object made is the root.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
+    // Levels of the tree: 1 for a lone root, 0 for an empty template.
+    int height() const;
 
 private:
     std::string m_name;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
     SceneObject* m_root = nullptr;
+    mutable int m_height = 0;        // worked out once the objects are all made
+    mutable size_t m_heightOf = 0;   // ...for this many objects
 };
 
 using TemplateRef = std::shared_ptr<const Template>;

@@ -5,9 +5,10 @@ namespace eng {
 
 namespace {
 
+// One object: name, tag, flags, transform and components, entered in the remap.
 template <class Owner>
-SceneObject& copyInto(const SceneObject& src, Owner& into, SceneObject* parent, RefRemap& remap,
-                      std::vector<Component*>& made) {
+SceneObject& copyOne(const SceneObject& src, Owner& into, SceneObject* parent, RefRemap& remap,
+                     std::vector<Component*>& made) {
     SceneObject& dst = into.createObject(src.name(), parent);
     if (src.tag() != dst.tag()) dst.setTag(src.tag());
     if (!src.activeSelf()) dst.setActive(false);
@@ -24,9 +25,28 @@ SceneObject& copyInto(const SceneObject& src, Owner& into, SceneObject* parent, 
         remap[c->ref().anchorShared().get()] = copy->ref().anchorShared();
         made.push_back(copy);
     }
-    for (SceneObject* child : src.children())
-        if (!child->isDestroyed()) copyInto(*child, into, &dst, remap, made);
     return dst;
+}
+
+// The whole tree in creation order (each object before its children, children in order), with a
+// stack of its own: a deep tree costs memory, not the call stack.
+template <class Owner>
+SceneObject& copyInto(const SceneObject& src, Owner& into, SceneObject* parent, RefRemap& remap,
+                      std::vector<Component*>& made) {
+    SceneObject& top = copyOne(src, into, parent, remap, made);
+    std::vector<std::pair<const SceneObject*, SceneObject*>> stack;  // (original, the copy's parent)
+    auto pushChildren = [&](const SceneObject& from, SceneObject& to) {
+        const auto& children = from.children();
+        for (size_t i = children.size(); i-- > 0;)
+            if (!children[i]->isDestroyed()) stack.emplace_back(children[i], &to);
+    };
+    pushChildren(src, top);
+    while (!stack.empty()) {
+        auto [original, copyParent] = stack.back();
+        stack.pop_back();
+        pushChildren(*original, copyOne(*original, into, copyParent, remap, made));
+    }
+    return top;
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
+#include <fmt/format.h>
+
+#include "engine/core/Type.h"
 #include "engine/data/AssetPath.h"
 #include "engine/data/DataError.h"
 #include "engine/data/FileReader.h"
@@ -28,6 +32,17 @@ std::string& chosenGameRoot() {
     static std::string root;
     return root;
 }
+
+// Named clips waiting for the next scene start, in the order first named, each once.
+struct NamedClips {
+    std::vector<AssetLibrary::NamedClip> list;
+    std::unordered_set<std::string> keys;  // root + '\0' + path
+};
+NamedClips& namedClips() {
+    static NamedClips pending;
+    return pending;
+}
+StaticResetRegistrar s_reset([] { namedClips() = NamedClips{}; });
 
 bool holdsBuild(const fs::path& dir) {
     std::error_code ec;
@@ -84,6 +99,17 @@ std::string AssetLibrary::gameRoot() {
 #else
     return "assets";
 #endif
+}
+
+void AssetLibrary::noteClip(const std::string& path) const {
+    NamedClips& pending = namedClips();
+    if (pending.keys.insert(m_root + '\0' + path).second) pending.list.push_back({m_root, path});
+}
+
+std::vector<AssetLibrary::NamedClip> AssetLibrary::takeNamedClips() {
+    NamedClips taken = std::move(namedClips());
+    namedClips() = NamedClips{};
+    return std::move(taken.list);
 }
 
 std::string AssetLibrary::displayName(std::string_view relative) { return "assets/" + std::string(relative); }
@@ -155,6 +181,10 @@ std::string AssetLibrary::problemWithTemplate(const std::string& name) const {
         return "template cycle: " + chain + name;
     }
     if (m_templates.count(name)) return {};
+    // Each template read for another is read inside it: a chain of them is as deep as the call stack goes.
+    if (m_loading.size() >= SceneLimits::kMaxTemplateChain)
+        return fmt::format("template \"{}\" would be read inside {} others ({} -> ...; the limit is {})", name,
+                           m_loading.size(), m_loading.front(), SceneLimits::kMaxTemplateChain);
     std::string normalised, problem;
     std::string relative = "templates/" + name + ".json";
     if (checkPath(relative, normalised, problem)) return {};

@@ -48,6 +48,15 @@ public:
     std::vector<std::string> templateNames() const;
     size_t cachedTemplateCount() const { return m_templates.size(); }
 
+    // Sounds named by the scene and template files read since the last call, by any library: its
+    // root and the plain path below it, each once. The audio system takes them when a scene starts
+    // and decodes them there, so no sound is decoded in the frame that first plays it.
+    struct NamedClip {
+        std::string root;
+        std::string path;
+    };
+    static std::vector<NamedClip> takeNamedClips();
+
 private:
     friend class FileReader;
 
@@ -56,6 +65,8 @@ private:
     TemplateRef requireTemplate(const std::string& name);
     // Why `name` cannot be loaded from here ("" when it can): no file, a name leaving assets/, a cycle.
     std::string problemWithTemplate(const std::string& name) const;
+    // A file being read names the sound at `path` (already checked and plain).
+    void noteClip(const std::string& path) const;
 
     std::string m_root;
     std::unordered_map<std::string, TemplateRef> m_templates;

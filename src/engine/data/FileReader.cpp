@@ -6,6 +6,8 @@
 #include "engine/data/JsonFile.h"
 #include "engine/core/TreeCopy.h"
 
+#include <fmt/format.h>
+
 namespace eng {
 
 namespace {
@@ -116,10 +118,7 @@ void FileReader::readScene(const Json& doc, Template& staged) {
         PathScope at(*this, "/objects");
         const Json& objects = doc["objects"];
         if (!objects.is_array()) fail("expected an array of objects, got " + describeJson(objects));
-        for (size_t i = 0; i < objects.size(); ++i) {
-            PathScope entry(*this, pointerSegment(i));
-            readObject(objects[i], nullptr);
-        }
+        for (size_t i = 0; i < objects.size(); ++i) readTree(objects[i], nullptr, "/objects" + pointerSegment(i), 1);
     }
     resolve();
     checkTagNeeds();
@@ -127,19 +126,56 @@ void FileReader::readScene(const Json& doc, Template& staged) {
 
 void FileReader::readTemplate(const Json& doc, Template& into) {
     m_into = &into;
-    readObject(doc, nullptr);
+    readTree(doc, nullptr, "", 1);
     resolve();
     m_tagChecks.clear();  // a template's copies are checked in the scene they are made in
 }
 
 // ---- objects ----
 
-SceneObject& FileReader::readObject(const Json& j, SceneObject* parent) {
+void FileReader::setPointer(std::string pointer) {
+    m_pointer = std::move(pointer);
+    m_pointerMarks.clear();
+}
+
+// One object or instance and everything below it, in file order (each object before its children,
+// children before the next sibling). A stack of its own: nesting costs memory, not the call stack.
+void FileReader::readTree(const Json& top, SceneObject* parent, std::string pointer, int depth) {
+    struct Pending {
+        const Json* json;
+        SceneObject* parent;
+        std::string pointer;
+        int depth;  // a root object is 1 deep
+    };
+    // The pointer is set per entry below; the caller's (and its marks) come back at the end.
+    std::string outer = m_pointer;
+    std::vector<size_t> outerMarks = m_pointerMarks;
+    std::vector<Pending> stack;
+    stack.push_back({&top, parent, std::move(pointer), depth});
+    while (!stack.empty()) {
+        Pending next = std::move(stack.back());
+        stack.pop_back();
+        setPointer(std::move(next.pointer));
+        SceneObject& o = readNode(*next.json, next.parent, next.depth);
+        if (!next.json->contains("children")) continue;
+        PathScope at(*this, "/children");
+        const Json& list = (*next.json)["children"];
+        if (!list.is_array()) fail("expected an array of objects, got " + describeJson(list));
+        for (size_t i = list.size(); i-- > 0;) stack.push_back({&list[i], &o, m_pointer + pointerSegment(i), next.depth + 1});
+    }
+    m_pointer = std::move(outer);
+    m_pointerMarks = std::move(outerMarks);
+}
+
+SceneObject& FileReader::readNode(const Json& j, SceneObject* parent, int depth) {
     if (!j.is_object()) fail("expected an object ({\"name\": ...}), got " + describeJson(j));
-    if (j.contains("instance")) return readInstance(j, parent);
+    if (depth > SceneLimits::kMaxObjectDepth)
+        fail(fmt::format("objects nested deeper than {} levels (the limit)", SceneLimits::kMaxObjectDepth));
+    if (j.contains("instance")) return readInstance(j, parent, depth);
     checkKeys(j, {"name", "tag", "active", "position", "rotation", "scale", "survivesLoad", "components", "children"},
               "an object");
     if (!j.contains("name")) fail("an object needs a \"name\"");
+    checkObjectCount(1);
     SceneObject& o = m_into->createObject(readKey<std::string>(j, "name"), parent);
     readCommon(j, o);
     if (j.contains("components")) {
@@ -151,19 +187,36 @@ SceneObject& FileReader::readObject(const Json& j, SceneObject* parent) {
             readComponent(list[i], o);
         }
     }
-    readChildren(j, o);
     return o;
 }
 
-SceneObject& FileReader::readInstance(const Json& j, SceneObject* parent) {
+void FileReader::checkObjectCount(size_t more) {
+    if (m_into->objects().size() + more > SceneLimits::kMaxObjects)
+        fail(fmt::format("more than {} objects in one file, template copies included (the limit)", SceneLimits::kMaxObjects));
+}
+
+TemplateRef FileReader::useTemplate(const std::string& name) {
+    if (std::string problem = m_assets.problemWithTemplate(name); !problem.empty()) fail(problem);
+    try {
+        return m_assets.requireTemplate(name);
+    } catch (const DataError& e) {
+        // A fault inside the template names the template's file, then where this file uses it.
+        throw e.usedAt(m_file + (m_pointer.empty() ? std::string() : ": " + m_pointer));
+    }
+}
+
+SceneObject& FileReader::readInstance(const Json& j, SceneObject* parent, int depth) {
     checkKeys(j, {"instance", "name", "tag", "active", "position", "rotation", "scale", "survivesLoad", "set", "children"},
               "an instance");
     std::string name = readKey<std::string>(j, "instance");
     TemplateRef tpl;
     {
         PathScope at(*this, "/instance");
-        if (std::string problem = m_assets.problemWithTemplate(name); !problem.empty()) fail(problem);
-        tpl = m_assets.requireTemplate(name);
+        tpl = useTemplate(name);
+        if (depth - 1 + tpl->height() > SceneLimits::kMaxObjectDepth)
+            fail(fmt::format("template \"{}\" is {} levels deep; here it would nest objects deeper than {} levels (the limit)",
+                             name, tpl->height(), SceneLimits::kMaxObjectDepth));
+        checkObjectCount(tpl->objects().size());
     }
     // The template's own references point into this copy; the rest of this file refers to it by path.
     RefRemap remap;
@@ -177,7 +230,6 @@ SceneObject& FileReader::readInstance(const Json& j, SceneObject* parent) {
         PathScope at(*this, "/set");
         readOverrides(j["set"], root, name);
     }
-    readChildren(j, root);
     return root;
 }
 
@@ -206,17 +258,6 @@ void FileReader::readCommon(const Json& j, SceneObject& o) {
             fail("only a root object can survive scene loads");
         }
         o.setSurvivesLoad(true);
-    }
-}
-
-void FileReader::readChildren(const Json& j, SceneObject& o) {
-    if (!j.contains("children")) return;
-    PathScope at(*this, "/children");
-    const Json& list = j["children"];
-    if (!list.is_array()) fail("expected an array of objects, got " + describeJson(list));
-    for (size_t i = 0; i < list.size(); ++i) {
-        PathScope entry(*this, pointerSegment(i));
-        readObject(list[i], &o);
     }
 }
 
@@ -365,8 +406,7 @@ TemplateRef FileReader::templateNamed(const Json& j) {
     checkKeys(j, {"template"}, "a template reference");
     std::string name = readKey<std::string>(j, "template");
     PathScope at(*this, "/template");
-    if (std::string problem = m_assets.problemWithTemplate(name); !problem.empty()) fail(problem);
-    return m_assets.requireTemplate(name);
+    return useTemplate(name);
 }
 
 std::string FileReader::assetPath(const Json& j, const char* key) {
@@ -377,6 +417,7 @@ std::string FileReader::assetPath(const Json& j, const char* key) {
     PathScope at(*this, pointerSegment(key));
     std::string normalised, problem;
     if (!m_assets.checkPath(relative, normalised, problem)) fail(problem);
+    if (std::string_view(key) == "clip") m_assets.noteClip(normalised);
     return normalised;
 }
 

@@ -15,6 +15,13 @@ namespace eng {
 
 class AssetLibrary;
 
+// What one scene or template file may build (the JSON text has its limits in JsonLimits).
+struct SceneLimits {
+    static constexpr int kMaxObjectDepth = 64;         // objects below objects, template copies included
+    static constexpr size_t kMaxObjects = 500'000;     // objects of one file, template copies included
+    static constexpr size_t kMaxTemplateChain = 32;    // templates read for one another, one inside the next
+};
+
 class FileReader final : public LoadContext {
 public:
     enum class Kind { Scene, Template };
@@ -62,10 +69,16 @@ private:
         Binding* into;
     };
 
-    SceneObject& readObject(const Json& j, SceneObject* parent);
-    SceneObject& readInstance(const Json& j, SceneObject* parent);
+    // An object or instance at `pointer`, `depth` levels down, with everything below it.
+    void readTree(const Json& j, SceneObject* parent, std::string pointer, int depth);
+    // One object or instance without the children its entry lists.
+    SceneObject& readNode(const Json& j, SceneObject* parent, int depth);
+    SceneObject& readInstance(const Json& j, SceneObject* parent, int depth);
     void readCommon(const Json& j, SceneObject& o);
-    void readChildren(const Json& j, SceneObject& o);
+    void setPointer(std::string pointer);
+    void checkObjectCount(size_t more);
+    // The template, read on first use; its faults are reported under its file and where it is used.
+    TemplateRef useTemplate(const std::string& name);
     void readComponent(const Json& j, SceneObject& o);
     void readField(Component& c, const std::string& key, const Json& value);
     void readOverrides(const Json& set, SceneObject& root, const std::string& templateName);

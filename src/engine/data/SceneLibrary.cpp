@@ -119,10 +119,14 @@ std::vector<std::string> SceneLibrary::validateAll() {
         std::string error;
         if (!m_assets.loadTemplate(name, error)) problems.push_back(error);
     }
-    // A bad template used by a scene is reported twice (by the scene and by itself): keep one.
+    // A bad template used by a scene is reported twice (by the scene, with where it is used, and by
+    // itself): keep the first.
     std::vector<std::string> unique;
-    for (auto& p : problems)
-        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(p);
+    for (auto& p : problems) {
+        bool seen = false;
+        for (const std::string& kept : unique) seen = seen || kept == p || kept.rfind(p + " (used at ", 0) == 0;
+        if (!seen) unique.push_back(p);
+    }
     return unique;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/LineRenderer.h"
@@ -23,6 +24,11 @@ bool RenderSystem::setBackend(std::unique_ptr<RenderBackend> backend) {
     engine().log().error(std::string("renderer ") + m_backend->name() + " failed to start; drawing nothing");
     m_backend = std::make_unique<NullRenderer>();
     return false;
+}
+
+void RenderSystem::sceneStarted(Scene& scene) {
+    for (const auto& o : scene.objects())
+        if (!o->isDestroyed()) o->worldMatrix();
 }
 
 void RenderSystem::render() {

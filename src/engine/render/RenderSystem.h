@@ -31,6 +31,9 @@ public:
     const RenderFrame& lastFrame() const { return m_frame; }
 
     void render() override;
+    // Computes the new scene's world matrices while it loads, so its first gather only recomputes
+    // those of what moved since.
+    void sceneStarted(Scene& scene) override;
     int order() const override { return 100; }
 
 private:

@@ -45,6 +45,20 @@ void Label::Raster::release() {
 
 namespace {
 int pixelsFor(float fontSize, float scale) { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
+
+// The largest size up to px at which `text` fits the rectangle, found in a few measurements (down to
+// 6 pixels at the least).
+int fitText(const std::string& text, int px, bool bold, int wrapWidth, const PixelRect& rect) {
+    const float w = std::floor(rect.w), h = std::floor(rect.h);
+    int fit = px;
+    Vec2 size = TextRenderer::get().measure(text, fit, bold, wrapWidth);
+    for (int i = 0; i < 8 && fit > 6 && (size.x > w || size.y > h); ++i) {
+        float k = std::min(w / std::max(1.f, size.x), h / std::max(1.f, size.y));
+        fit = std::max(6, std::min(fit - 1, static_cast<int>(std::floor(static_cast<float>(fit) * k))));
+        size = TextRenderer::get().measure(text, fit, bold, wrapWidth);
+    }
+    return fit;
+}
 }  // namespace
 
 int Label::pixelSize() const { return pixelsFor(fontSize, std::abs(object().lossyScale().y)); }
@@ -88,6 +102,17 @@ int Label::layOut(const PixelRect& rect, float pixelScale) {
 void Label::prepare(const PixelRect& rect, float pixelScale) {
     int px = layOut(rect, pixelScale);
     TextRenderer::get().prepare(px, bold);  // also for a text that is still empty: it is set when shown
+    const int asked = pixelsFor(fontSize, pixelScale);
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rect.w))) : 0;
+    for (const std::string& t : m_raster->expected) {
+        const int fit = shrinkToFit ? fitText(t, asked, bold, wrapWidth, rect) : asked;
+        TextRenderer::get().prepareText(t, fit, bold);
+    }
+}
+
+void Label::expectText(std::string t) {
+    auto& expected = m_raster->expected;
+    if (!t.empty() && std::find(expected.begin(), expected.end(), t) == expected.end()) expected.push_back(std::move(t));
 }
 
 void Label::draw(DrawList& out, const PixelRect& rect, const DrawQuad& clip, float pixelScale) {
@@ -121,13 +146,7 @@ int Label::fittedSize(int px, int wrapWidth, const PixelRect& rect) {
     if (r.fitText == text && r.fitAsked == px && r.fitW == w && r.fitH == h && r.fitPx > 0) return r.fitPx;
     // A few measurements once per change of text or rectangle (glyph metrics only, no pixels), then
     // the cache holds the fit and the text is rasterised once at it.
-    int fit = px;
-    Vec2 size = TextRenderer::get().measure(text, fit, bold, wrapWidth);
-    for (int i = 0; i < 8 && fit > 6 && (size.x > static_cast<float>(w) || size.y > static_cast<float>(h)); ++i) {
-        float k = std::min(static_cast<float>(w) / std::max(1.f, size.x), static_cast<float>(h) / std::max(1.f, size.y));
-        fit = std::max(6, std::min(fit - 1, static_cast<int>(std::floor(static_cast<float>(fit) * k))));
-        size = TextRenderer::get().measure(text, fit, bold, wrapWidth);
-    }
+    const int fit = fitText(text, px, bold, wrapWidth, rect);
     r.fitText = text;
     r.fitAsked = px;
     r.fitW = w;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Reflect.h"
 #include "engine/render/DrawList.h"
@@ -51,6 +52,9 @@ public:
     // Makes the texture draw() would use for this rectangle, without drawing (a hidden panel's
     // text, made while its scene loads).
     void prepare(const PixelRect& rect, float pixelScale);
+    // A text the game sets later (a hint, why a level was lost): made ready with the label while its
+    // scene loads, at the size it will be fitted to, so the frame that shows it draws no glyphs.
+    void expectText(std::string t);
 
     static void reflect(Reflector<Label>& r);
 
@@ -75,6 +79,7 @@ private:
         // The last fit: for this text, asked size and rectangle, the size that fits.
         std::string fitText;
         int fitAsked = 0, fitW = 0, fitH = 0, fitPx = 0;
+        std::vector<std::string> expected;  // texts set later, made ready by prepare()
     };
     int fittedSize(int px, int wrapWidth, const PixelRect& rect);
     int layOut(const PixelRect& rect, float pixelScale);  // rasterises for this rectangle; the pixel size

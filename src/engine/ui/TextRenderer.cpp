@@ -27,6 +27,8 @@ namespace {
 constexpr const char* kCommonGlyphs =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u2605\u2606\u00d7\u00b7";
 
+size_t g_glyphsDrawn = 0;
+
 // One glyph of one font at one size, pixels.
 struct Glyph {
     int minX = 0, maxX = 0;  // ink extent from the pen position
@@ -87,6 +89,7 @@ const Glyph& glyphOf(Face& face, uint32_t cp, bool bitmap = true) {
     }
     if (!bitmap || g.drawn) return g;
     g.drawn = true;
+    ++g_glyphsDrawn;
     SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face.font, cp, SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(drawn);
@@ -257,8 +260,20 @@ TextRenderer& TextRenderer::get() {
     return r;
 }
 
+size_t TextRenderer::glyphsDrawn() { return g_glyphsDrawn; }
+
 void TextRenderer::prepare(int pixelSize, bool bold) {
     if (pixelSize > 0) cache().face(bold, pixelSize, true);
+}
+
+void TextRenderer::prepareText(const std::string& text, int pixelSize, bool bold) {
+    if (text.empty() || pixelSize <= 0) return;
+    Face* f = cache().face(bold, pixelSize);
+    if (!f) return;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = nextCodepoint(text, i);
+        if (cp != '\n') glyphOf(*f, cp);
+    }
 }
 
 Vec2 TextRenderer::measure(const std::string& text, int pixelSize, bool bold, int wrapWidthPx) {
@@ -291,10 +306,15 @@ TextBitmap TextRenderer::render(const std::string& text, int pixelSize, bool bol
     lineStart.push_back(placed.size());
     out.height = static_cast<int>(lines.size() - 1) * skip + fontH;
     if (out.width <= 0 || out.height <= 0) return TextBitmap{};
-    // Coverage first, one byte a texel, then white texels with that alpha (straight alpha: the
-    // colour of uncovered texels still filters in).
+    // White texels, then each glyph's coverage into their alpha (straight alpha: the colour of
+    // uncovered texels still filters in). One pass to fill, one over the glyphs' own pixels.
     const size_t texels = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
-    std::vector<uint8_t> cover(texels, 0);
+    const size_t stride = static_cast<size_t>(out.width) * 4;
+    std::vector<uint8_t> blankRow(stride);
+    for (size_t i = 0; i < stride; i += 4) blankRow[i] = blankRow[i + 1] = blankRow[i + 2] = 255;
+    out.rgba.reserve(texels * 4);
+    for (int y = 0; y < out.height; ++y) out.rgba.insert(out.rgba.end(), blankRow.begin(), blankRow.end());
+    uint8_t* px = out.rgba.data();
     for (size_t li = 0; li < lines.size(); ++li) {
         int x0 = column == 0 ? 0 : column == 1 ? (out.width - widths[li]) / 2 : out.width - widths[li];
         int y0 = static_cast<int>(li) * skip;
@@ -304,16 +324,13 @@ TextBitmap TextRenderer::render(const std::string& text, int pixelSize, bool bol
             int from = std::max(0, -gx), to = std::min(g.width, out.width - gx);
             for (int y = 0; y < g.height && y0 + g.top + y < out.height; ++y) {
                 const uint8_t* src = &g.alpha[static_cast<size_t>(y) * static_cast<size_t>(g.width)];
-                uint8_t* row = &cover[static_cast<size_t>(y0 + g.top + y) * static_cast<size_t>(out.width)];
-                for (int x = from; x < to; ++x) row[gx + x] = std::max(row[gx + x], src[x]);
+                uint8_t* row = px + static_cast<size_t>(y0 + g.top + y) * stride + 3;
+                for (int x = from; x < to; ++x) {
+                    uint8_t& a = row[static_cast<size_t>(gx + x) * 4];
+                    a = std::max(a, src[x]);
+                }
             }
         }
-    }
-    out.rgba.resize(texels * 4);
-    uint8_t* px = out.rgba.data();
-    for (size_t i = 0; i < texels; ++i) {
-        const uint8_t texel[4] = {255, 255, 255, cover[i]};
-        std::memcpy(px + i * 4, texel, 4);
     }
     return out;
 }

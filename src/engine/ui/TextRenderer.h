@@ -3,6 +3,7 @@
 // opening one also loads the glyphs the game's text uses, which the font keeps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ public:
     // Opens the font at this size now (with the glyphs the game's text uses), so the first text
     // drawn at it later costs no file read or glyph load.
     void prepare(int pixelSize, bool bold);
+    // Draws the glyphs of `text` at this size now, so rendering it later only copies them.
+    void prepareText(const std::string& text, int pixelSize, bool bold);
+
+    // Glyph bitmaps drawn by the font so far in this process (each is kept and reused).
+    static size_t glyphsDrawn();
 
 private:
     TextRenderer() = default;

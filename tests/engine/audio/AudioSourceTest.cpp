@@ -6,10 +6,25 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Template.h"
+#include "engine/data/SceneLibrary.h"
 #include "SoundFolder.h"
 
 using namespace eng;
+
+namespace {
+
+// Holds a clip it hands to a source only later, as the game's music player does.
+class LaterJingle final : public Component {
+public:
+    ClipAsset clip;
+    static void reflect(Reflector<LaterJingle>& r) { r.field("clip", &LaterJingle::clip); }
+};
+
+}  // namespace
+
+ENG_COMPONENT(LaterJingle, Component)
 
 namespace {
 
@@ -206,6 +221,28 @@ TEST_F(SilentAudio, BadClipsPlayNothingAndNameTheFileOnce) {
     }
     EXPECT_TRUE(audio().playLog().empty());
     EXPECT_NE(AudioClip::load("sounds/./tone1s.wav"), nullptr);
+}
+
+// Every clip a scene can play is decoded as it starts, whether a source holds it or a field names it
+// for later: the files could go before the first play and nothing would change.
+TEST_F(SilentAudio, AScenesClipsAreDecodedWhenItStartsNotOnFirstPlay) {
+    std::ofstream(m_folder.assets() / "build.json") << R"({"scenes": ["Yard"]})";
+    std::filesystem::create_directories(m_folder.assets() / "scenes");
+    std::ofstream(m_folder.assets() / "scenes/Yard.json") << R"({"objects": [
+        {"name": "Speaker", "components": [{"type": "AudioSource", "clip": {"clip": "sounds/tone1s.wav"},
+                                            "playOnAwake": false, "pitch": 2}]},
+        {"name": "Band", "components": [{"type": "LaterJingle", "clip": {"clip": "sounds/blip.wav"}}]}
+    ]})";
+    engine().setSceneSource(std::make_shared<SceneLibrary>(m_folder.assets().string()));
+    ASSERT_TRUE(engine().loadSceneNow("Yard")) << engine().lastLoadError;
+    for (const char* file : {"sounds/tone1s.wav", "sounds/blip.wav"}) std::filesystem::remove(m_folder.assets() / file);
+
+    findFirst<AudioSource>()->play();
+    source(findFirst<LaterJingle>()->clip.path).play();
+    ASSERT_EQ(audio().playLog().size(), 2u) << "both were decoded before their files went";
+    EXPECT_FLOAT_EQ(audio().playLog()[0].seconds, 0.5f);
+    EXPECT_FLOAT_EQ(audio().playLog()[1].seconds, 0.05f);
+    EXPECT_EQ(AudioClip::load("sounds/stereo.wav")->channels(), 2) << "a clip no scene names still loads on use";
 }
 
 // Effects are short; the music loops ("Music..." files) are whole phrases but stay small.

@@ -94,3 +94,29 @@ TEST_F(TreeCopy, SurvivingCopiesKeepTheirIndexesAcrossALoadAndGoCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chain far deeper than scene files allow (code can still build one): copies, lookups and paths
+// walk it with stacks of their own.
+TEST_F(TreeCopy, AChainOfAHundredThousandObjectsIsCopiedAndSearchedWithoutRecursion) {
+    constexpr int kDepth = 100'000;
+    Template tpl("Chain");
+    SceneObject* o = &tpl.createObject("c");
+    for (int i = 1; i < kDepth; ++i) o = &tpl.createObject("c", o);
+    o->addComponent<Part>()->tip = tpl.root().ref();
+    EXPECT_EQ(tpl.height(), kDepth);
+
+    SceneObject& copy = instantiate(tpl);
+    ASSERT_EQ(activeScene().objects().size(), static_cast<size_t>(kDepth));
+    Part* part = copy.getComponentInChildren<Part>();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->tip.get(), &copy);
+    EXPECT_EQ(part->object().path().size(), static_cast<size_t>(2 * kDepth - 1));
+
+    std::string below;
+    for (int i = 1; i < kDepth; ++i) below += i > 1 ? "/c" : "c";
+    EXPECT_EQ(copy.findChild(below), &part->object());
+}
+
+}  // namespace

@@ -140,13 +140,17 @@ const Case kCases[] = {
     {"template name leaving assets", R"({"objects": [{"instance": "../../outside"}]})",
      R"(/objects/0/instance: template name "../../outside" leaves assets/)"},
     {"template cycle", R"({"objects": [{"instance": "CycleA"}]})",
-     "assets/templates/CycleB.json: /children/0/instance: template cycle: CycleA -> CycleB -> CycleA"},
+     "assets/templates/CycleB.json: /children/0/instance: template cycle: CycleA -> CycleB -> CycleA"
+     " (used at assets/templates/CycleA.json: /children/0/instance, from assets/scenes/Bad.json: /objects/0/instance)"},
     {"template naming itself", R"({"objects": [{"instance": "SelfSpawn"}]})",
-     "assets/templates/SelfSpawn.json: /components/0/spawn/template: template cycle: SelfSpawn -> SelfSpawn"},
+     "assets/templates/SelfSpawn.json: /components/0/spawn/template: template cycle: SelfSpawn -> SelfSpawn"
+     " (used at assets/scenes/Bad.json: /objects/0/instance)"},
     {"bad value in a template", R"({"objects": [{"instance": "Broken"}]})",
-     R"(assets/templates/Broken.json: /components/0/speed: expected a number, got "fast")"},
+     R"(assets/templates/Broken.json: /components/0/speed: expected a number, got "fast")"
+     " (used at assets/scenes/Bad.json: /objects/0/instance)"},
     {"dangling reference in a template", R"({"objects": [{"instance": "InnerRef"}]})",
-     R"(assets/templates/InnerRef.json: /components/0/target: no object at "Nope")"},
+     R"(assets/templates/InnerRef.json: /components/0/target: no object at "Nope")"
+     " (used at assets/scenes/Bad.json: /objects/0/instance)"},
     {"override of a missing component", R"({"objects": [{"instance": "Coin", "set": {"Menu": {}}}]})",
      R"(/objects/0/set/Menu: the root of template "Coin" has no Menu)"},
     {"override of an unknown field", R"({"objects": [{"instance": "Coin", "set": {"Mover": {"sped": 1}}}]})",
@@ -207,9 +211,12 @@ TEST_F(BadData, ValidateAllReportsEveryBadFileOnce) {
     SceneLibrary library((s_temp / "assets").string());
     EXPECT_EQ(library.validateAll(),
               (std::vector<std::string>{
-                  R"(assets/templates/Broken.json: /components/0/speed: expected a number, got "fast")",
-                  "assets/templates/CycleB.json: /children/0/instance: template cycle: CycleA -> CycleB -> CycleA",
-                  "assets/templates/CycleA.json: /children/0/instance: template cycle: CycleB -> CycleA -> CycleB",
+                  R"(assets/templates/Broken.json: /components/0/speed: expected a number, got "fast")"
+                  " (used at assets/scenes/Bad.json: /objects/0/instance)",
+                  "assets/templates/CycleB.json: /children/0/instance: template cycle: CycleA -> CycleB -> CycleA"
+                  " (used at assets/templates/CycleA.json: /children/0/instance)",
+                  "assets/templates/CycleA.json: /children/0/instance: template cycle: CycleB -> CycleA -> CycleB"
+                  " (used at assets/templates/CycleB.json: /children/0/instance)",
                   R"(assets/templates/InnerRef.json: /components/0/target: no object at "Nope")",
                   "assets/templates/SelfSpawn.json: /components/0/spawn/template: template cycle: SelfSpawn -> SelfSpawn",
               }));

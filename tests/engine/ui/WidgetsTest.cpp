@@ -157,6 +157,28 @@ TEST_F(Labels, AHiddenPanelsTextIsMadeWhenTheSceneStartsNotWhenItIsShown) {
     setTextures(nullptr);
 }
 
+// A text the game will set later (a hint) is fitted and its glyphs drawn when the scene starts, so
+// the frame that shows it draws none; a text nobody announced still shows, drawing its own.
+TEST_F(Labels, AnExpectedTextIsFittedAndItsGlyphsDrawnWhenTheSceneStarts) {
+    Label* notice = rect("Notice", {0, 0}, {300, 40}).addComponent<Label>();
+    notice->shrinkToFit = true;
+    const std::string hint = "Qwixotic jumps vex grumpy zebras: 97% \u00d7 4";
+    notice->expectText(hint);
+    ui().sceneStarted(activeScene());
+
+    const size_t before = TextRenderer::get().glyphsDrawn();
+    notice->setText(hint);
+    frame();
+    EXPECT_EQ(TextRenderer::get().glyphsDrawn(), before) << "made ready at the start";
+    EXPECT_GT(notice->textureSize().x, 0.f);
+    EXPECT_LE(notice->textureSize().x, 300.f) << "fitted";
+
+    notice->setText("Unannounced and longer: the five boxing wizards jump quickly over the lazy dog");
+    frame();
+    EXPECT_GT(TextRenderer::get().glyphsDrawn(), before);
+    EXPECT_LE(notice->textureSize().x, 300.f);
+}
+
 TEST_F(Labels, AlignmentPlacesTheTextBlockInTheRectangle) {
     struct Case {
         TextAlign align;
