@@ -166,9 +166,16 @@ class Track:
         return [x, self.surface(x) + h, 0.0]
 
 
+def pickup(collider):
+    """A trigger the avatar (or a ball, or the orb) takes or sets off: it never needs to see the ground."""
+    collider["collisionGroup"] = LAYER_PICKUP
+    collider["collisionMask"] = PICKUP_MASK
+    return collider
+
+
 def coin(name, pos):
     return obj(name, pos, [90, 0, 0], [0.7, 0.12, 0.7], comps=[
-        {"type": "SphereCollider", "isTrigger": True, "radius": 0.9},
+        pickup({"type": "SphereCollider", "isTrigger": True, "radius": 0.9}),
         mesh("Cylinder", COIN),
         {"type": "CoinCollectable", "dustCloud": {"template": "DustCloud"}},
     ])
@@ -178,7 +185,7 @@ def spike(name, pos, count=3):
     cones = [obj(f"Cone {i + 1}", [(i - (count - 1) / 2) * 0.55, 0, 0], None, [0.5, 0.9, 0.5],
                  comps=[mesh("Cone", SPIKE)]) for i in range(count)]
     return obj(name, [pos[0], pos[1] + 0.45, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [count * 0.55, 0.8, 1.2]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [count * 0.55, 0.8, 1.2]}),
         {"type": "SpikeController"},
     ], children=cones)
 
@@ -202,7 +209,7 @@ def shelter(name, pos):
 
 def key(name, pos):
     return obj(name, [pos[0], pos[1] + 1.0, 0], [0, 0, 45], [0.5, 0.5, 0.5], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.6]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.6, 1.6]}),
         mesh("Box", KEY),
         {"type": "Key"},
     ])
@@ -210,7 +217,7 @@ def key(name, pos):
 
 def door(name, pos, height=3.0):
     return obj(name, [pos[0], pos[1] + height / 2, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [2.2, height, DEPTH]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [2.2, height, DEPTH]}),
         {"type": "Door"},
     ], children=[obj("Panel", [0, 0, 0], None, [0.6, height, DEPTH], comps=[
         {"type": "BoxCollider"}, mesh("Box", DOOR)]),
@@ -223,14 +230,14 @@ def door(name, pos, height=3.0):
 def hint(name, pos, key, text, size=(3.0, 6.0)):
     """A first-time hint: shown when the avatar first enters here, once per profile."""
     return obj(name, [pos[0], pos[1] + size[1] / 2 - 1, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [size[0], size[1], DEPTH + 2]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [size[0], size[1], DEPTH + 2]}),
         {"type": "FirstTimeHint", "hintKey": key, "text": text},
     ])
 
 
 def checkpoint(name, pos):
     return obj(name, [pos[0], pos[1] + 1.0, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.0, 2.0, DEPTH]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [1.0, 2.0, DEPTH]}),
         {"type": "Checkpoints"},
     ], children=[obj("Flag", [0, 1.2, 0], None, [0.1, 2.4, 0.1], comps=[mesh("Cylinder", [0.3, 1.0, 0.6, 1])]),
                  obj("Banner", [0.35, 1.9, 0], None, [0.7, 0.45, 0.05], comps=[mesh("Box", [0.3, 1.0, 0.6, 1])])])
@@ -281,7 +288,7 @@ def orb_pit(t, width=5.0, depth=2.6):
 
 def finish(pos):
     return obj("Finish Line", [pos[0], pos[1] + 2.0, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [0.6, 4.0, DEPTH]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [0.6, 4.0, DEPTH]}),
         {"type": "TriggerEvent", "triggerTag": "Player",
          "onEnter": [bind("Level Manager", "GameSceneManager", "OnGameWin")]},
     ], children=[
@@ -299,7 +306,7 @@ def wall(name, pos, height, color=None, width=1.0):
 
 def teleport(name, pos):
     return obj(name, [pos[0], pos[1] + 1.0, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, DEPTH]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, DEPTH]}),
         {"type": "Teleport"},
     ], children=[obj("Ring", [0, 0, 0], [90, 0, 0], [1.8, 0.1, 1.8], comps=[mesh("Cylinder", TELEPORT)])])
 
@@ -311,7 +318,7 @@ def teleport_exit(pos):
 
 def push_pad(name, pos):
     return obj(name, [pos[0], pos[1] + 0.15, 0], comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [1.6, 0.6, DEPTH]},
+        pickup({"type": "BoxCollider", "isTrigger": True, "size": [1.6, 0.6, DEPTH]}),
         {"type": "VelocityUpTemp", "jumpForce": 26000},
         {"type": "TriggerEvent", "triggerTag": "Player", "once": False,
          "onEnter": [bind(name, "VelocityUpTemp", "JumpFunc")]},
@@ -502,3 +509,4 @@ LAYER_ROPE = 1 << 5
 LAYER_ENEMY = 1 << 6
 LAYER_PLAYER_SHOT = 1 << 7
 LAYER_ALL = -1
+PICKUP_MASK = LAYER_ALL & ~LAYER_GROUND  # triggers that meet everything but the level geometry

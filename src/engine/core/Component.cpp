@@ -24,6 +24,8 @@ void Component::setEnabled(bool on) {
     }
 }
 
+void Component::onTriggerStay(const Contact&) { m_deafToStay = true; }
+
 bool Component::isActiveAndEnabled() const {
     return m_enabled && !m_destroyed && m_object && m_object->activeInHierarchy() && !m_object->isDestroyed();
 }

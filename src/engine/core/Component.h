@@ -34,7 +34,9 @@ public:
     virtual void onPhysicsStep() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(const Contact&) {}
-    virtual void onTriggerStay(const Contact&) {}
+    // Called for every step a trigger pair keeps touching. The default does nothing and notes that
+    // this component does not listen, so later stays pass it by (hearsTriggerStay).
+    virtual void onTriggerStay(const Contact&);
     virtual void onTriggerLeave(const Contact&) {}
     virtual void onCollisionEnter(const Contact&) {}
     virtual void onTrigger2DEnter(const Contact2D&) {}
@@ -46,6 +48,8 @@ public:
     void setEnabled(bool on);
     // Enabled, its object active in the hierarchy, and not marked for destruction.
     bool isActiveAndEnabled() const;
+    // False once the default onTriggerStay has run: its class does not handle stays.
+    bool hearsTriggerStay() const { return !m_deafToStay; }
     bool isDestroyed() const { return m_destroyed; }
     bool hadFirstFrame() const { return m_started; }
 
@@ -85,7 +89,10 @@ private:
     bool m_enabledCalled = false;  // onEnable was the last of onEnable/onDisable
     bool m_runnable = false;    // cached: started, enabled, active in hierarchy, not destroyed
     bool m_inScene = false;     // belongs to a scene (not to a template)
+    bool m_pending = false;     // listed in its scene's first-frame queue
+    bool m_deafToStay = false;  // its class keeps the default onTriggerStay
     uint64_t m_serial = 0;      // creation order
+    size_t m_slot = 0;          // in its scene's component list
 };
 
 // A listener that calls `fn` on `self` while `self` is present and does nothing once it is gone or

@@ -29,7 +29,8 @@ Engine::~Engine() {
     m_strictErrors = false;  // nothing may leave a destructor
     if (m_scene) {
         std::vector<SceneObject*> all;
-        for (auto& o : m_scene->m_objects) all.push_back(o.get());
+        for (auto& o : m_scene->m_objects)
+            if (o) all.push_back(o.get());
         tearDown(componentsOf(all));
         m_scene.reset();
     }
@@ -107,12 +108,17 @@ void Engine::runFirstFrames() {
     std::vector<Component*> waiting;
     for (size_t i = 0; i < pending.size(); ++i) {
         Component* c = pending[i];
-        if (!c || c->m_started || c->m_destroyed || c->m_object->isDestroyed()) continue;
+        if (!c) continue;
+        if (c->m_started || c->m_destroyed || c->m_object->isDestroyed()) {
+            c->m_pending = false;
+            continue;
+        }
         if (!c->isActiveAndEnabled()) {
             waiting.push_back(c);  // inactive: gets its first frame when it first runs
             continue;
         }
         c->m_started = true;
+        c->m_pending = false;
         c->refreshRunnable();
         guarded(*c, "onFirstFrame", [c] { c->onFirstFrame(); });
         // The pass may have freed nothing (destruction waits for step 7), so pending stays valid.

@@ -106,6 +106,9 @@ public:
     void markDestroyed(SceneObject& obj);
     void markDestroyed(Component& c);
     uint64_t nextSerial() { return ++m_serial; }
+    // Rises whenever something is marked for destruction: services that drop what is marked can
+    // skip their sweep while it stays the same.
+    uint64_t destructionMarks() const { return m_destructionMarks; }
     bool isDispatching() const { return m_walkDepth > 0; }
 
 private:
@@ -167,6 +170,7 @@ private:
     std::vector<SceneObject*> m_toDestroy;
     std::vector<Component*> m_componentsToDestroy;
     uint64_t m_serial = 0;
+    uint64_t m_destructionMarks = 0;
     int m_walkDepth = 0;
     bool m_quitRequested = false;
     bool m_strictErrors = true;

@@ -2,7 +2,6 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -69,6 +68,7 @@ void Engine::destroy(Component& c, float delaySeconds) {
 
 void Engine::markDestroyed(SceneObject& obj) {
     if (obj.m_destroyed) return;
+    ++m_destructionMarks;
     std::vector<SceneObject*> tree;
     collectTree(obj, tree);
     for (SceneObject* o : tree) {
@@ -84,6 +84,7 @@ void Engine::markDestroyed(SceneObject& obj) {
 
 void Engine::markDestroyed(Component& c) {
     if (c.m_destroyed) return;
+    ++m_destructionMarks;
     c.m_destroyed = true;
     c.m_anchor->marked = true;
     c.refreshRunnable();
@@ -113,8 +114,8 @@ void Engine::flushDestruction() {
         for (auto& r : objs)
             if (SceneObject* o = r.target()) destroyNow(*o);
     }
-    auto& comps = m_scene->m_components;
-    std::erase(comps, nullptr);
+    // Holes left by what went are closed once they are half the lists (the walks skip them).
+    m_scene->compactIfSparse();
 }
 
 void Engine::collectTree(SceneObject& root, std::vector<SceneObject*>& out) {
@@ -136,6 +137,7 @@ std::vector<Component*> Engine::componentsOf(const std::vector<SceneObject*>& ob
 }
 
 void Engine::tearDown(const std::vector<Component*>& going) {
+    ++m_destructionMarks;
     // The one sequence for everything that goes (destroy, the scene swap, the engine's end): all are
     // marked first, then every enabled one gets onDisable, then every created one onDestroy.
     for (Component* c : going) {
@@ -158,8 +160,10 @@ void Engine::forgetComponent(Scene* scene, Component& c) {
     c.m_anchor->component = nullptr;
     if (!scene) return;
     scene->unindexComponent(c);
-    std::replace(scene->m_components.begin(), scene->m_components.end(), &c, static_cast<Component*>(nullptr));
-    std::erase(scene->m_pendingFirstFrame, &c);
+    scene->freeComponentSlot(c);
+    // Only a component still waiting for its first frame is in that queue.
+    if (c.m_pending) std::erase(scene->m_pendingFirstFrame, &c);
+    c.m_pending = false;
 }
 
 void Engine::freeComponent(Component& c) {
@@ -177,15 +181,14 @@ void Engine::destroyNow(SceneObject& obj) {
     Scene* scene = obj.m_scene;
     if (obj.m_parent) std::erase(obj.m_parent->m_children, &obj);
     obj.m_parent = nullptr;
-    std::unordered_set<SceneObject*> dead;
     for (SceneObject* o : tree) {
-        dead.insert(o);
         o->m_anchor->object = nullptr;
         for (auto& c : o->m_components) forgetComponent(scene, *c);
         if (scene) scene->unindexObject(*o);
     }
+    // Each object frees its own slot: no pass over the scene's list.
     if (scene)
-        std::erase_if(scene->m_objects, [&](const std::unique_ptr<SceneObject>& p) { return dead.count(p.get()) > 0; });
+        for (SceneObject* o : tree) scene->freeObjectSlot(*o);
 }
 
 }  // namespace eng

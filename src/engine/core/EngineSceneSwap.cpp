@@ -78,12 +78,12 @@ void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     // 1. The old scene goes (survivors stay): every component is told, handles go dead.
     std::vector<SceneObject*> survivors;
     for (auto& o : old->m_objects)
-        if (!o->m_parent && o->m_survivesLoad && !o->m_destroyed) survivors.push_back(o.get());
+        if (o && !o->m_parent && o->m_survivesLoad && !o->m_destroyed) survivors.push_back(o.get());
     // Everything else goes with the old scene: tell each component, then clear the anchors at once;
     // the memory goes when the old scene is dropped below (no per-object bookkeeping).
     std::vector<SceneObject*> doomed;
     for (auto& o : old->m_objects) {
-        if (std::find(survivors.begin(), survivors.end(), &o->root()) != survivors.end()) continue;
+        if (!o || std::find(survivors.begin(), survivors.end(), &o->root()) != survivors.end()) continue;
         doomed.push_back(o.get());
     }
     for (SceneObject* o : doomed) {
@@ -109,10 +109,10 @@ void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
         o->m_scene = next.get();
         next->indexObject(*o);
         for (auto& c : o->m_components) next->indexComponent(*c);
-        next->m_objects.push_back(std::move(o));
+        next->addObject(std::move(o));
     }
     for (Component* c : old->m_components)
-        if (c && c->m_object->m_scene == next.get()) next->m_components.push_back(c);
+        if (c && c->m_object->m_scene == next.get()) next->addComponentSlot(*c);
     for (Component* c : old->m_pendingFirstFrame)
         if (c && c->m_object->m_scene == next.get()) next->m_pendingFirstFrame.push_back(c);
     m_scene.reset();

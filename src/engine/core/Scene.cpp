@@ -27,7 +27,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     obj->m_scene = this;
     obj->m_serial = engine().nextSerial();
     SceneObject& ref = *obj;
-    m_objects.push_back(std::move(obj));
+    addObject(std::move(obj));
     indexObject(ref);
     if (parent) {
         assert(parent->m_scene == this);
@@ -68,8 +68,8 @@ SceneObject& Scene::instantiateAt(const Template& tpl, SceneObject* parent, cons
 SceneObject* Scene::findWithTag(std::string_view tag) const {
     auto it = m_byTag.find(std::string(tag));
     if (it == m_byTag.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (o->m_activeInHierarchy && !o->m_destroyed) return o;
+    for (const auto& e : it->second.entries())
+        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) return e.item;
     return nullptr;
 }
 
@@ -77,59 +77,115 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     auto it = m_byTag.find(std::string(tag));
     if (it == m_byTag.end()) return out;
-    for (SceneObject* o : it->second)
-        if (o->m_activeInHierarchy && !o->m_destroyed) out.push_back(o);
+    for (const auto& e : it->second.entries())
+        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) out.push_back(e.item);
     return out;
 }
 
 SceneObject* Scene::find(std::string_view name) const {
     auto it = m_byName.find(std::string(name));
     if (it == m_byName.end()) return nullptr;
-    for (SceneObject* o : it->second)
-        if (o->m_activeInHierarchy && !o->m_destroyed) return o;
+    for (const auto& e : it->second.entries())
+        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) return e.item;
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
     for (auto& o : m_objects)
-        if (!o->m_parent) out.push_back(o.get());
+        if (o && !o->m_parent) out.push_back(o.get());
     return out;
 }
 
-// Index lists stay in creation order (serials), also for survivors moved in from another scene.
-namespace {
-template <class T>
-void insertBySerial(std::vector<T*>& list, T* item) {
-    auto pos = std::upper_bound(list.begin(), list.end(), item,
-                                [](const T* a, const T* b) { return a->serial() < b->serial(); });
-    list.insert(pos, item);
+// ---- the object and component lists ----
+
+void Scene::addObject(std::unique_ptr<SceneObject> o) {
+    o->m_slot = m_objects.size();
+    m_objects.push_back(std::move(o));
 }
-}  // namespace
+
+void Scene::addComponentSlot(Component& c) {
+    c.m_slot = m_components.size();
+    m_components.push_back(&c);
+}
+
+void Scene::freeObjectSlot(SceneObject& o) {
+    if (o.m_slot < m_objects.size() && m_objects[o.m_slot].get() == &o) {
+        m_objects[o.m_slot].reset();
+        ++m_objectHoles;
+    }
+}
+
+void Scene::freeComponentSlot(Component& c) {
+    if (c.m_slot < m_components.size() && m_components[c.m_slot] == &c) {
+        m_components[c.m_slot] = nullptr;
+        ++m_componentHoles;
+    }
+}
+
+void Scene::compactObjects() const {
+    if (m_objectHoles == 0) return;
+    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
+    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
+    m_objectHoles = 0;
+}
+
+void Scene::compactComponents() {
+    if (m_componentHoles == 0) return;
+    std::erase(m_components, nullptr);
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
+    m_componentHoles = 0;
+}
+
+void Scene::compactIfSparse() {
+    if (2 * m_objectHoles > m_objects.size()) compactObjects();
+    if (2 * m_componentHoles > m_components.size()) compactComponents();
+}
+
+// ---- lookup indexes: creation order (serials), also for survivors moved in from another scene ----
+
+template <class T>
+void SerialList<T>::insert(T* item, uint64_t serial) {
+    auto pos = std::upper_bound(m_entries.begin(), m_entries.end(), serial,
+                                [](uint64_t s, const Entry& e) { return s < e.serial; });
+    m_entries.insert(pos, Entry{serial, item});
+}
+
+template <class T>
+void SerialList<T>::remove(T* item, uint64_t serial) {
+    auto pos = std::lower_bound(m_entries.begin(), m_entries.end(), serial,
+                                [](const Entry& e, uint64_t s) { return e.serial < s; });
+    if (pos == m_entries.end() || pos->item != item) return;
+    pos->item = nullptr;
+    if (2 * ++m_holes > m_entries.size()) {
+        std::erase_if(m_entries, [](const Entry& e) { return !e.item; });
+        m_holes = 0;
+    }
+}
+
+template class SerialList<SceneObject>;
+template class SerialList<Component>;
 
 void Scene::indexObject(SceneObject& o) {
-    insertBySerial(m_byTag[o.m_tag], &o);
-    insertBySerial(m_byName[o.m_name], &o);
+    m_byTag[o.m_tag].insert(&o, o.m_serial);
+    m_byName[o.m_name].insert(&o, o.m_serial);
 }
 
 void Scene::unindexObject(SceneObject& o) {
-    if (auto it = m_byTag.find(o.m_tag); it != m_byTag.end()) std::erase(it->second, &o);
-    if (auto it = m_byName.find(o.m_name); it != m_byName.end()) std::erase(it->second, &o);
+    if (auto it = m_byTag.find(o.m_tag); it != m_byTag.end()) it->second.remove(&o, o.m_serial);
+    if (auto it = m_byName.find(o.m_name); it != m_byName.end()) it->second.remove(&o, o.m_serial);
 }
 
 void Scene::indexComponent(Component& c) {
-    for (const TypeInfo* t = c.m_type; t; t = t->base) {
-        auto& list = m_byType[t];
-        list.push_back(&c);  // creation order: components are indexed as they are made
-    }
+    for (const TypeInfo* t = c.m_type; t; t = t->base) m_byType[t].insert(&c, c.m_serial);
 }
 
 void Scene::unindexComponent(Component& c) {
     for (const TypeInfo* t = c.m_type; t; t = t->base)
-        if (auto it = m_byType.find(t); it != m_byType.end()) std::erase(it->second, &c);
+        if (auto it = m_byType.find(t); it != m_byType.end()) it->second.remove(&c, c.m_serial);
 }
 
-const std::vector<Component*>* Scene::componentsOfType(const TypeInfo& t) const {
+const SerialList<Component>* Scene::componentsOfType(const TypeInfo& t) const {
     auto it = m_byType.find(&t);
     return it == m_byType.end() ? nullptr : &it->second;
 }

@@ -1,6 +1,7 @@
 // A loaded scene: owns its objects, keeps creation order and the lookup indexes (tag, name, type).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,25 @@
 #include "engine/core/Type.h"
 
 namespace eng {
+
+// A lookup list kept in creation order (by serial). Taking an item out clears its entry in place
+// (found by binary search on the serial); cleared entries are swept once they make up half the
+// list, so removal costs no pass over the list however large the scene.
+template <class T>
+class SerialList {
+public:
+    struct Entry {
+        uint64_t serial;
+        T* item;  // none: taken out
+    };
+    void insert(T* item, uint64_t serial);
+    void remove(T* item, uint64_t serial);
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+private:
+    std::vector<Entry> m_entries;
+    size_t m_holes = 0;
+};
 
 class Scene {
 public:
@@ -41,8 +61,12 @@ public:
     template <class T> T* findFirst() const;
     template <class T> std::vector<T*> findAll(bool includeInactive = false) const;
     std::vector<SceneObject*> roots() const;
-    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return m_objects; }
-    size_t componentCount() const { return m_components.size(); }
+    // Every object, in creation order.
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const {
+        compactObjects();
+        return m_objects;
+    }
+    size_t componentCount() const { return m_components.size() - m_componentHoles; }
 
 private:
     friend class Engine;
@@ -53,25 +77,38 @@ private:
     void unindexObject(SceneObject& o);
     void indexComponent(Component& c);
     void unindexComponent(Component& c);
-    const std::vector<Component*>* componentsOfType(const TypeInfo& t) const;
+    const SerialList<Component>* componentsOfType(const TypeInfo& t) const;
+    // Destroyed objects and components leave holes in these lists (the frame walks skip them);
+    // they are closed here, at safe points, once they are half the list.
+    void addObject(std::unique_ptr<SceneObject> o);
+    void addComponentSlot(Component& c);
+    void freeObjectSlot(SceneObject& o);
+    void freeComponentSlot(Component& c);
+    void compactObjects() const;
+    void compactComponents();
+    void compactIfSparse();
     SceneObject& instantiateAt(const Template& tpl, SceneObject* parent, const Vec3* position, const Quat* rotation);
 
     std::string m_name;
     int m_buildIndex = -1;
     bool m_building = false;  // a loader is filling it; moments wait for the swap
-    std::vector<std::unique_ptr<SceneObject>> m_objects;
-    std::vector<Component*> m_components;       // creation order; holes compacted after destruction
+    // Creation order; a destroyed object leaves an empty slot until compactObjects (objects() and
+    // the scene's own walks never show one).
+    mutable std::vector<std::unique_ptr<SceneObject>> m_objects;
+    mutable size_t m_objectHoles = 0;
+    std::vector<Component*> m_components;  // creation order; holes (none) closed by compactComponents
+    size_t m_componentHoles = 0;
     std::vector<Component*> m_pendingFirstFrame;
-    std::unordered_map<std::string, std::vector<SceneObject*>> m_byTag;
-    std::unordered_map<std::string, std::vector<SceneObject*>> m_byName;
-    std::unordered_map<const TypeInfo*, std::vector<Component*>> m_byType;
+    std::unordered_map<std::string, SerialList<SceneObject>> m_byTag;
+    std::unordered_map<std::string, SerialList<SceneObject>> m_byName;
+    std::unordered_map<const TypeInfo*, SerialList<Component>> m_byType;
 };
 
 template <class T>
 T* Scene::findFirst() const {
     if (auto* list = componentsOfType(typeOf<T>()))
-        for (Component* c : *list)
-            if (c->isActiveAndEnabled()) return static_cast<T*>(c);
+        for (const auto& e : list->entries())
+            if (e.item && e.item->isActiveAndEnabled()) return static_cast<T*>(e.item);
     return nullptr;
 }
 
@@ -79,8 +116,9 @@ template <class T>
 std::vector<T*> Scene::findAll(bool includeInactive) const {
     std::vector<T*> out;
     if (auto* list = componentsOfType(typeOf<T>()))
-        for (Component* c : *list)
-            if (!c->isDestroyed() && (includeInactive || c->isActiveAndEnabled())) out.push_back(static_cast<T*>(c));
+        for (const auto& e : list->entries())
+            if (e.item && !e.item->isDestroyed() && (includeInactive || e.item->isActiveAndEnabled()))
+                out.push_back(static_cast<T*>(e.item));
     return out;
 }
 

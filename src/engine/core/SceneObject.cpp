@@ -299,8 +299,9 @@ void SceneObject::attachComponent(std::unique_ptr<Component> c) {
         raw->m_inScene = true;
         raw->m_serial = engine().nextSerial();
         m_scene->indexComponent(*raw);
-        m_scene->m_components.push_back(raw);
+        m_scene->addComponentSlot(*raw);
         m_scene->m_pendingFirstFrame.push_back(raw);
+        raw->m_pending = true;
         if (!m_scene->m_building) engine().dispatchCreate({raw});
     }
     raw->refreshRunnable();

@@ -140,6 +140,7 @@ private:
     mutable bool m_localStale = true;
     mutable bool m_worldStale = true;
     uint64_t m_serial = 0;
+    size_t m_slot = 0;  // in its scene's object list
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyed = false;

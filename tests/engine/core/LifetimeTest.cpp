@@ -259,3 +259,49 @@ TEST_F(Lifetime, BoundMethodsAndTagLookupsFollowTheTargetsLife) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroying most of a large scene, a few at a time: every lookup keeps creation order and skips
+// what went, the frame walk reaches exactly the survivors, and the object list shows no holes.
+TEST_F(Lifetime, DestroyingManyKeepsLookupsInCreationOrder) {
+    Scene& s = activeScene();
+    std::vector<SceneObject*> all;
+    for (int i = 0; i < 200; ++i) {
+        SceneObject& o = s.createObject("Crate");
+        o.setTag("Loot");
+        o.addComponent<Counter>();
+        all.push_back(&o);
+    }
+    engine().step(0.02f);
+    std::vector<SceneObject*> kept;
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 200; ++i)
+            if (all[size_t(i)] && i % 5 == round && i % 7 != 0) {
+                destroy(*all[size_t(i)]);
+                all[size_t(i)] = nullptr;
+            }
+        engine().step(0.02f);
+        kept.clear();
+        for (SceneObject* o : all)
+            if (o) kept.push_back(o);
+        EXPECT_EQ(s.findAllWithTag("Loot"), kept) << "round " << round;
+        EXPECT_EQ(s.find("Crate"), kept.front());
+        std::vector<SceneObject*> owners;
+        for (Counter* c : s.findAll<Counter>()) owners.push_back(&c->object());
+        EXPECT_EQ(owners, kept);
+        ASSERT_EQ(s.objects().size(), kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(s.objects()[i].get(), kept[i]);
+        EXPECT_EQ(s.componentCount(), kept.size());
+    }
+    // Only the survivors ran their frame after the last round.
+    const int before = kept.front()->getComponent<Counter>()->frames;
+    engine().step(0.02f);
+    for (SceneObject* o : kept) EXPECT_EQ(o->getComponent<Counter>()->frames, before + 1);
+    // A renamed survivor moves between the name indexes and keeps its place among its new peers.
+    kept[3]->setName("Barrel");
+    kept[1]->setName("Barrel");
+    EXPECT_EQ(s.find("Barrel"), kept[1]);
+}
+
+}  // namespace

@@ -317,11 +317,11 @@ TEST_F(BadData, ARequiredFieldMustBeGivenAndNotNull) {
               "\"button\" (a reference ({\"ref\": \"path\"})), which is not given");
     EXPECT_EQ(errorFor(R"({"objects": [{"name": "Canvas", "components": [{"type": "NeedsButton", "button": null}]}]})"),
               "assets/scenes/Bad.json: /objects/0/components/0/button: NeedsButton.button of \"Canvas\": a value is required here, got null");
-    // A template's component needs it in the template file, which the message names.
+    // A template's component needs it in the template file, which the message names, then the use.
     write(s_temp / "assets/templates/Panel.json", R"({"name": "Panel", "components": [{"type": "NeedsButton"}]})");
     EXPECT_EQ(errorFor(R"({"objects": [{"instance": "Panel"}]})"),
               "assets/templates/Panel.json: /components/0: NeedsButton of \"Panel\" needs its field \"button\" "
-              "(a reference ({\"ref\": \"path\"})), which is not given");
+              "(a reference ({\"ref\": \"path\"})), which is not given (used at assets/scenes/Bad.json: /objects/0/instance)");
     fs::remove(s_temp / "assets/templates/Panel.json");
     EXPECT_EQ(errorFor(R"({"objects": [{"name": "Canvas", "components": [{"type": "NeedsButton", "button": {"ref": "Canvas"}}]}]})"), "");
 }

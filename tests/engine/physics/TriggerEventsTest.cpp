@@ -312,5 +312,29 @@ TEST_F(PhysicsTest, ABallAsleepInsideATriggerKeepsStaying) {
     EXPECT_EQ(zoneLog.count("leave"), 0);
 }
 
+// A turret's range turning on its centre covers the same space: it stays a still trigger, so the
+// floor it overlaps never becomes a pair, while a zone that really moves starts meeting the floor.
+TEST_F(PhysicsTest, ASphereTurningOnItsCentreHasNotMoved) {
+    ground();
+    SceneObject& range = make("Range", {0.f, 0.5f, 0.f});
+    auto* r = range.addComponent<SphereCollider>();
+    r->isTrigger = true;
+    r->radius = 2.f;
+    SceneObject& zone = make("Zone", {6.f, 0.5f, 0.f});
+    auto* z = zone.addComponent<BoxCollider>();
+    z->isTrigger = true;
+    z->size = Vec3(2.f);
+    Journal& rangeLog = watch(range);
+    Journal& zoneLog = watch(zone);
+    steps(2);
+    for (int i = 0; i < 20; ++i) {
+        range.setRotation(glm::angleAxis(glm::radians(5.f * float(i + 1)), Vec3(0.f, 1.f, 0.f)));
+        zone.setPosition({6.f, 0.5f, 0.01f * float(i + 1)});
+        steps(1);
+    }
+    EXPECT_EQ(rangeLog.entries.size(), 0u);
+    EXPECT_EQ(zoneLog.count("enter"), 1);  // the ground, once the zone has moved
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -156,7 +156,9 @@ void Box2DWorld::deliver() {
         p.entered = true;
         tellBoth(ContactEvent::Trigger2DEnter, p);
     }
-    for (size_t i : m_pairs.stays()) {
+    m_stayOrder.assign(m_pairs.stays().begin(), m_pairs.stays().end());
+    m_pairs.sortByKey(m_stayOrder);
+    for (size_t i : m_stayOrder) {
         const Pair& p = m_pairs.pairs()[i];
         if (live(p)) tellBoth(ContactEvent::Trigger2DStay, p);
     }

@@ -64,6 +64,7 @@ private:
     std::vector<std::unique_ptr<Collider2DProxy>> m_colliders;
     std::vector<std::unique_ptr<Collider2DProxy>> m_dead;  // until the next diff has dropped their pairs
     PairTracker<Collider2DProxy> m_pairs;
+    std::vector<size_t> m_stayOrder;  // this step's stays, sorted
     uint32_t m_nextId = 1;
 };
 

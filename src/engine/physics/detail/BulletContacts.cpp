@@ -101,9 +101,24 @@ void BulletWorld::deliver() {
         p.entered = true;
         tellBoth(p.trigger ? ContactEvent::TriggerEnter : ContactEvent::CollisionEnter, p);
     }
+    // Stays only for pairs with a side that listens, in registration order. Whether a collider's
+    // side listens is asked once per step, however many pairs it is in.
+    m_staysNow.clear();
+    auto listens = [this](ColliderProxy& c) {
+        if (c.staysAskedAt != m_steps) {
+            c.staysAskedAt = m_steps;
+            c.hearsStays = hearsStay(sideOf(c));
+        }
+        return c.hearsStays;
+    };
     for (size_t i : m_pairs.stays()) {
         const Pair& p = m_pairs.pairs()[i];
-        if (p.trigger && live(p)) tellBoth(ContactEvent::TriggerStay, p);
+        if (p.trigger && (listens(*p.a) || listens(*p.b)) && live(p)) m_staysNow.push_back(i);
+    }
+    m_pairs.sortByKey(m_staysNow);
+    for (size_t i : m_staysNow) {
+        const Pair& p = m_pairs.pairs()[i];
+        if (live(p)) tellBoth(ContactEvent::TriggerStay, p);
     }
     // Colliders that went during these callbacks owe leaves too.
     while (!m_queuedLeaves.empty()) {

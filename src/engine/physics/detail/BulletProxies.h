@@ -60,6 +60,8 @@ struct ColliderProxy {
     int mask = -1;
     bool mover = false;       // a static collider that has moved: treated as kinematic from then on
     BodyProxy* body = nullptr;  // the body it belongs to
+    uint64_t staysAskedAt = ~uint64_t(0);  // the step its listening was last asked
+    bool hearsStays = false;                // whether a stay through it reaches a component
 
     Collider* collider = nullptr;
     SceneObject* object = nullptr;

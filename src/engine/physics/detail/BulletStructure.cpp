@@ -35,6 +35,15 @@ btTransform relativePose(const ColliderProxy& c, const BodyProxy& b) {
     return toBt(pos, rot);
 }
 
+// Where Bullet holds a collider of its own: its centre and rotation. A trigger sphere looks the
+// same turned any way, so Bullet keeps it unturned (its contact points then survive the turns of a
+// turret's range). A solid sphere keeps its turn: spinning, it drags what it touches.
+btTransform staticPose(const ColliderProxy& c) {
+    if (c.trigger && c.shape.kind == ColliderShape::Kind::Sphere)
+        return btTransform(btQuaternion::getIdentity(), toBt(c.worldPos));
+    return toBt(c.worldPos, c.worldRot);
+}
+
 }  // namespace
 
 void BulletWorld::structural(float h) {
@@ -178,7 +187,7 @@ void BulletWorld::makeOwnObject(ColliderProxy& c) {
     } else {
         c.worldPos = c.object->transformPoint(c.shape.center);
         c.worldRot = c.object->rotation();
-        o->setWorldTransform(toBt(c.worldPos, c.worldRot));
+        o->setWorldTransform(staticPose(c));
     }
     c.own = std::move(o);
     insertOwnObject(c);
@@ -246,7 +255,11 @@ void BulletWorld::placeStatic(ColliderProxy& c) {
     c.worldPos = p;
     c.worldRot = q;
     if (!c.own) return;
-    c.own->setWorldTransform(toBt(p, q));
+    // A trigger sphere that only turned on its centre (a turret's range) covers the same space: for
+    // Bullet it has not moved, so it stays still (its group and its contact points as they are).
+    const btTransform pose = staticPose(c);
+    if (pose == c.own->getWorldTransform()) return;
+    c.own->setWorldTransform(pose);
     m_world->updateSingleAabb(c.own.get());
     // Placed before it has ever been stepped (a scene's first frame): where it starts, not a move.
     if (c.mover || c.builtAt == m_steps) return;

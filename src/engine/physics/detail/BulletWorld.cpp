@@ -5,6 +5,7 @@
 // (pair filter and contact events) and BulletRays.cpp (ray casts).
 #include "engine/physics/detail/BulletWorld.h"
 
+#include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/BulletConvert.h"
@@ -136,7 +137,11 @@ void BulletWorld::buildNow(float h) {
 }
 
 void BulletWorld::sweepGone() {
-    // Marked for destruction (no onDisable yet): gone from now on.
+    // Marked for destruction (no onDisable yet): gone from now on. Nothing to look for while
+    // nothing new was marked.
+    const uint64_t marks = engine().destructionMarks();
+    if (marks == m_sweptMarks) return;
+    m_sweptMarks = marks;
     for (size_t i = 0; i < m_colliders.size();) {
         ColliderProxy& c = *m_colliders[i];
         if (!c.collider->isActiveAndEnabled()) killCollider(c, true);

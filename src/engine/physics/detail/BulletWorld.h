@@ -143,9 +143,11 @@ private:
     PairTracker<ColliderProxy> m_pairs;
     std::vector<QueuedLeave> m_queuedLeaves;
     std::vector<QueuedLeave> m_leavesNow;  // scratch for leaves told at once
+    std::vector<size_t> m_staysNow;        // scratch: this step's stays that someone hears
     uint32_t m_nextId = 1;
     uint64_t m_steps = 0;  // physics steps taken: what was built at this count has not been stepped yet
     uint64_t m_gravityVersion = 0;  // of PhysicsWorld's gravity last applied
+    uint64_t m_sweptMarks = ~uint64_t(0);  // the engine's destruction marks at the last sweep
     float m_lastStep = 1.f / 50.f;
     bool m_inStep = false;        // from sync to the end of deliver: leaves wait for the event phase
     bool m_structureDirty = true; // something to build before a ray cast

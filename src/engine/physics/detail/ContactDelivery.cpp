@@ -29,7 +29,9 @@ void tellObject(SceneObject& receiver, ContactEvent e, const Contact& c) {
     forEachLiveComponent(receiver, [&](Component& comp) {
         switch (e) {
             case ContactEvent::TriggerEnter: engine().guarded(comp, "onTriggerEnter", [&] { comp.onTriggerEnter(c); }); break;
-            case ContactEvent::TriggerStay: engine().guarded(comp, "onTriggerStay", [&] { comp.onTriggerStay(c); }); break;
+            case ContactEvent::TriggerStay:
+                if (comp.hearsTriggerStay()) engine().guarded(comp, "onTriggerStay", [&] { comp.onTriggerStay(c); });
+                break;
             case ContactEvent::TriggerLeave: engine().guarded(comp, "onTriggerLeave", [&] { comp.onTriggerLeave(c); }); break;
             case ContactEvent::CollisionEnter:
                 engine().guarded(comp, "onCollisionEnter", [&] { comp.onCollisionEnter(c); });
@@ -45,6 +47,20 @@ void tellObject2D(SceneObject& receiver, ContactEvent e, const Contact2D& c) {
         if (e == ContactEvent::Trigger2DEnter) engine().guarded(comp, "onTrigger2DEnter", [&] { comp.onTrigger2DEnter(c); });
         else if (e == ContactEvent::Trigger2DStay) engine().guarded(comp, "onTrigger2DStay", [&] { comp.onTrigger2DStay(c); });
     });
+}
+
+namespace {
+bool objectHearsStay(const SceneObject& o) {
+    if (!canReceive(o)) return false;
+    for (const auto& c : o.components())
+        if (c->hearsTriggerStay() && c->isActiveAndEnabled()) return true;
+    return false;
+}
+}  // namespace
+
+bool hearsStay(const ContactSide& own) {
+    if (objectHearsStay(*own.object)) return true;
+    return own.bodyObject && own.bodyObject != own.object && objectHearsStay(*own.bodyObject);
 }
 
 void tellSide(ContactEvent e, const ContactSide& own, const ContactSide& other) {

@@ -24,6 +24,9 @@ struct ContactSide {
 // and disabled components are skipped; components added by a callback are not called this time.
 void tellSide(ContactEvent e, const ContactSide& own, const ContactSide& other);
 
+// Whether a stay through `own` would reach any component (one whose class handles stays).
+bool hearsStay(const ContactSide& own);
+
 void tellObject(SceneObject& receiver, ContactEvent e, const Contact& c);
 void tellObject2D(SceneObject& receiver, ContactEvent e, const Contact2D& c);
 
