@@ -8,7 +8,9 @@
 // object with two components, references between roots and down into children, a binding per root,
 // and every fifth group's last arm an instance of a template with an override.
 // g++ 12 at -O3 sees a false overlap in the list reader's `"/" + std::to_string(i)` (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,10 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
 # No OpenGL or EGL library: every GL entry point is fetched through SDL_GL_GetProcAddress, so only
-# the header <GL/glcorearb.h> is needed (Debian's libgl-dev).
-find_path(GL_COREARB_INCLUDE_DIR GL/glcorearb.h REQUIRED)
+# the header <GL/glcorearb.h> is needed (Debian's libgl-dev); the web uses emscripten's <GLES3/gl3.h>.
+if(NOT EMSCRIPTEN)
+  find_path(GL_COREARB_INCLUDE_DIR GL/glcorearb.h REQUIRED)
+endif()
 # The test and benchmark frameworks only when tests are built (BUILD_TESTING, on by default).
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)
@@ -56,7 +58,17 @@ add_library(stb_lib INTERFACE)
 target_include_directories(stb_lib SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(stb_lib INTERFACE ${STB_LIB})
 
+# The web links the static builds scripts/web made, whose targets are named <name>-static (there
+# SDL2::SDL2 stands for emscripten's own port, which downloads and cannot be used).
 add_library(sdl_libs INTERFACE)
-target_link_libraries(sdl_libs INTERFACE SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image)
-target_include_directories(sdl_libs SYSTEM INTERFACE ${GL_COREARB_INCLUDE_DIR})
+foreach(sdl IN ITEMS SDL2::SDL2 SDL2_mixer::SDL2_mixer SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image)
+  if(EMSCRIPTEN)
+    target_link_libraries(sdl_libs INTERFACE ${sdl}-static)
+  else()
+    target_link_libraries(sdl_libs INTERFACE ${sdl})
+  endif()
+endforeach()
+if(NOT EMSCRIPTEN)
+  target_include_directories(sdl_libs SYSTEM INTERFACE ${GL_COREARB_INCLUDE_DIR})
+endif()
 

@@ -24,7 +24,7 @@ function(game_module name dirs)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN})
   target_compile_definitions(${name} PUBLIC
-    GAME_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+    GAME_ASSETS_DIR="${GAME_BUILT_IN_ASSETS_DIR}"
     GAME_VERSION="${PROJECT_VERSION}")
   game_warnings(${name})
 endfunction()

@@ -6,6 +6,10 @@
 #include <memory>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "engine/ads/AdsMode.h"
@@ -73,13 +77,24 @@ void openPreferences(const Options& o) {
     showSaveProblem();
 }
 
-void commitPreferences() {
+// True when this commit wrote something.
+bool commitPreferences() {
     static std::string lastError;
+    const bool pending = preferences().hasPendingChanges();
     preferences().commit();
     const std::string& err = preferences().lastError();
     if (!err.empty() && err != lastError) engine().log().error(err);
     lastError = err;
     showSaveProblem();
+    return pending && !preferences().hasPendingChanges();
+}
+
+// In the browser the profile's folder lives in memory and is copied to IndexedDB by the page
+// (web/pre.js) when told: after a frame that saved something, and when the page is hidden.
+void profileSaved() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({ if (Module.orbSaveProfile) Module.orbSaveProfile(); });
+#endif
 }
 
 void addServices(bool headless) {
@@ -105,39 +120,52 @@ int runHeadless(const Options& o, Replay* replay) {
     return 0;
 }
 
-int runWindow(const Options& o, Replay* replay) {
-    Window window;
-    std::string error;
-    if (!window.open(o.width, o.height, "Orb Runner", o.gles ? GlProfile::Es30 : GlProfile::Core33, false, &error))
-        return fail("cannot open the window: " + error);
-    if (o.fullscreen) window.toggleFullscreen();
-    auto& render = engine().getOrAddSystem<RenderSystem>();
-    if (!render.setBackend(std::make_unique<GlRenderer>(window))) return fail("cannot start the OpenGL renderer");
-    Replay recorder;
-    if (!o.record.empty()) {
-        Input& in = engine().input();
-        in.keyTap = [&recorder](Key k, bool down) { recorder.recordKey(engine().time().frame + 1, k, down); };
-        in.pointerTap = [&recorder](const PointerEvent& e) { recorder.recordPointer(engine().time().frame + 1, e); };
+// The window game between frames: everything one frame needs from the last, so that either a plain
+// loop (`while (step())`) or the browser, one animation frame at a time, can drive it. It keeps its
+// own copy of the options: in the browser the caller's stack frame is gone once the loop starts.
+class WindowLoop {
+public:
+    WindowLoop(const Options& o, Replay* replay) : m_o(o), m_replay(replay) {}
+
+    // False, with the exit status set, when there is no window or no renderer.
+    bool open() {
+        std::string error;
+        if (!m_window.open(m_o.width, m_o.height, "Orb Runner", m_o.gles ? GlProfile::Es30 : GlProfile::Core33,
+                           false, &error)) {
+            m_status = fail("cannot open the window: " + error);
+            return false;
+        }
+        if (m_o.fullscreen) m_window.toggleFullscreen();
+        m_render = &engine().getOrAddSystem<RenderSystem>();
+        if (!m_render->setBackend(std::make_unique<GlRenderer>(m_window))) {
+            m_render = nullptr;
+            m_status = fail("cannot start the OpenGL renderer");
+            return false;
+        }
+        if (!m_o.record.empty()) {
+            Input& in = engine().input();
+            in.keyTap = [this](Key k, bool down) { m_recorder.recordKey(engine().time().frame + 1, k, down); };
+            in.pointerTap = [this](const PointerEvent& e) { m_recorder.recordPointer(engine().time().frame + 1, e); };
+        }
+        m_last = Clock::now();
+        return true;
     }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    bool focused = true;
-    int rendered = 0;
-    int status = 0;
-    for (;;) try {
+
+    // One frame; false when the game is over (quit, the frames asked for, a screenshot taken, --strict).
+    bool step() try {
         uint64_t frame = engine().time().frame + 1;
-        window.pollEvents(engine().input());
-        if (window.quitRequested() || engine().quitRequested()) break;
-        if (window.takeFullscreenToggle()) window.toggleFullscreen();
-        if (window.focusLost()) {
-            focused = false;
+        m_window.pollEvents(engine().input());
+        if (m_window.quitRequested() || engine().quitRequested()) return false;
+        if (m_window.takeFullscreenToggle()) m_window.toggleFullscreen();
+        if (m_window.focusLost()) {
+            m_focused = false;
             // A level being played opens its pause menu, so coming back finds it paused.
             engine().getOrAddSystem<UiSystem>().applicationFocusLost();
         }
-        if (window.focusGained()) focused = true;
+        if (m_window.focusGained()) m_focused = true;
         auto now = Clock::now();
-        float real = std::chrono::duration<float>(now - last).count();
-        last = now;
+        float real = std::chrono::duration<float>(now - m_last).count();
+        m_last = now;
         auto& ads = rewardedVideo();
         ads.update(real);
         auto& audio = engine().getOrAddSystem<AudioSystem>();
@@ -147,41 +175,122 @@ int runWindow(const Options& o, Replay* replay) {
             for (auto& p : engine().input().takePending())
                 if (p.kind == PointerEvent::Kind::Down) ads.handlePointer(p.position);
             ads.drawOverlay(overlayList(), screenSize());
-            render.render();
-        } else if (!focused) {
+            m_render->render();
+        } else if (!m_focused) {
             audio.setSuspended(true);
+#ifndef __EMSCRIPTEN__
+            // The browser stops calling while the page is hidden; a window only sleeps.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = Clock::now();  // the pause does not count as game time
-            continue;
+#endif
+            m_last = Clock::now();  // the pause does not count as game time
+            return true;
         } else {
             audio.setSuspended(false);
-            if (replay) replay->apply(frame);
+            if (m_replay) m_replay->apply(frame);
             // A screenshot run steps fixed frames, so it shows what the same replay shows headless.
-            if (!o.screenshot.empty()) {
-                rewardedVideo().update(o.dt);
-                engine().step(o.dt);
+            if (!m_o.screenshot.empty()) {
+                rewardedVideo().update(m_o.dt);
+                engine().step(m_o.dt);
             } else {
                 engine().frame(real);
             }
-            commitPreferences();
+            if (commitPreferences()) profileSaved();
         }
-        ++rendered;
-        if (!o.screenshot.empty() && rendered >= std::max(1, o.frames)) {
-            if (!window.saveScreenshot(o.screenshot)) return fail("cannot save the screenshot " + o.screenshot);
-            break;
+        ++m_rendered;
+        if (!m_o.screenshot.empty() && m_rendered >= std::max(1, m_o.frames)) {
+            if (!m_window.saveScreenshot(m_o.screenshot)) m_status = fail("cannot save the screenshot " + m_o.screenshot);
+            return false;
         }
-        window.swap();
-        if (o.screenshot.empty() && o.frames > 0 && rendered >= o.frames) break;
+        m_window.swap();
+        return !(m_o.screenshot.empty() && m_o.frames > 0 && m_rendered >= m_o.frames);
     } catch (const std::exception& e) {
         if (!engine().strictErrors()) throw;
-        status = stoppedByError(e);
-        break;
+        m_status = stoppedByError(e);
+        return false;
     }
-    if (!o.record.empty() && !recorder.save(o.record, error)) engine().log().error(error);
-    // The renderer frees its GPU objects while the window's context still exists.
-    render.setBackend(std::make_unique<NullRenderer>());
+
+    // After the last frame: saves the recording and frees the GPU objects; returns the exit status.
+    int close() {
+        std::string error;
+        if (!m_o.record.empty() && !m_recorder.save(m_o.record, error)) engine().log().error(error);
+        // The renderer frees its GPU objects while the window's context still exists.
+        if (m_render) m_render->setBackend(std::make_unique<NullRenderer>());
+        return m_status;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Options m_o;
+    Replay* m_replay;
+    Window m_window;
+    RenderSystem* m_render = nullptr;
+    Replay m_recorder;
+    Clock::time_point m_last;
+    bool m_focused = true;
+    int m_rendered = 0;
+    int m_status = 0;
+};
+
+int runWindow(const Options& o, Replay* replay) {
+    WindowLoop loop(o, replay);
+    if (loop.open())
+        while (loop.step()) {
+        }
+    return loop.close();
+}
+
+// After the last frame: the replay's and the loader's errors, the dump, the final commit.
+int finishRun(const Options& o, Replay* replay, int status) {
+    if (replay && !replay->runError().empty()) {
+        std::fprintf(stderr, "%s\n", replay->runError().c_str());
+        if (status == 0) status = 2;
+    }
+    if (status == 0 && !engine().lastLoadError.empty() && o.headless) {
+        std::fprintf(stderr, "%s\n", engine().lastLoadError.c_str());
+        status = 2;
+    }
+    if (!o.dump.empty()) {
+        std::string error;
+        if (!writeStateDump(o.dump, error)) status = fail(error);
+    }
+    commitPreferences();
+    preferences().close();
+    // The log is gone with the game: a final write that failed is said here or never.
+    if (!preferences().lastError().empty()) std::fprintf(stderr, "error: %s\n", preferences().lastError().c_str());
     return status;
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser calls one frame per animation frame, after this returns: the loop, its options and
+// the replay live on the heap until the game ends, and the exit status goes out through exit().
+struct BrowserRun {
+    Options o;
+    std::unique_ptr<Replay> replay;
+    std::unique_ptr<WindowLoop> loop;
+
+    static void end(BrowserRun* run) {
+        emscripten_cancel_main_loop();
+        const int status = finishRun(run->o, run->replay.get(), run->loop->close());
+        delete run;
+        emscripten_force_exit(status);
+    }
+    static void frame(void* arg) {
+        auto* run = static_cast<BrowserRun*>(arg);
+        if (!run->loop->step()) end(run);
+    }
+};
+
+int runInBrowser(const Options& o, std::unique_ptr<Replay> replay) {
+    auto* run = new BrowserRun{o, std::move(replay), nullptr};
+    run->loop = std::make_unique<WindowLoop>(run->o, run->replay.get());
+    if (!run->loop->open()) {
+        BrowserRun::end(run);
+        return 2;
+    }
+    emscripten_set_main_loop_arg(BrowserRun::frame, run, 0, true);
+    return 0;  // not reached: with the loop set, the browser owns the program
+}
+#endif
 
 }  // namespace
 
@@ -266,24 +375,11 @@ int runGame(int argc, char** argv) {
     }
     if (o.headless) std::printf("Running headless from the scene %s.\n", activeScene().name().c_str());
 
+#ifdef __EMSCRIPTEN__
+    if (!o.headless) return runInBrowser(o, std::move(replay));
+#endif
     int status = o.headless ? runHeadless(o, replay.get()) : runWindow(o, replay.get());
-    if (replay && !replay->runError().empty()) {
-        std::fprintf(stderr, "%s\n", replay->runError().c_str());
-        if (status == 0) status = 2;
-    }
-    if (status == 0 && !engine().lastLoadError.empty() && o.headless) {
-        std::fprintf(stderr, "%s\n", engine().lastLoadError.c_str());
-        status = 2;
-    }
-    if (!o.dump.empty()) {
-        std::string error;
-        if (!writeStateDump(o.dump, error)) status = fail(error);
-    }
-    commitPreferences();
-    preferences().close();
-    // The log is gone with the game: a final write that failed is said here or never.
-    if (!preferences().lastError().empty()) std::fprintf(stderr, "error: %s\n", preferences().lastError().c_str());
-    return status;
+    return finishRun(o, replay.get(), status);
 }
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 // `co_await nextFrame()` until the next frame's routine pass.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <exception>
 #include <utility>
 

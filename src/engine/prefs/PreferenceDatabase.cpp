@@ -69,8 +69,15 @@ PreferenceDatabase::Status PreferenceDatabase::open(const std::string& path, boo
     // WAL keeps a frame's commit cheap (no fsync until a checkpoint) and atomic against a killed
     // process; NORMAL may lose the last commits on power loss, never split one. A file that cannot
     // switch (read-only, no shared memory) keeps its journal, which is just as atomic.
+#ifdef __EMSCRIPTEN__
+    // In the browser the file is copied whole to IndexedDB after a commit: one file, no log beside
+    // it, so every copy taken between frames is a complete profile.
+    const char* journalMode = "PRAGMA journal_mode=TRUNCATE";
+#else
+    const char* journalMode = "PRAGMA journal_mode=WAL";
+#endif
     OneShot wal;
-    if (prepare("PRAGMA journal_mode=WAL", &wal.statement)) {
+    if (prepare(journalMode, &wal.statement)) {
         const int walCode = sqlite3_step(wal.statement);
         if (walCode != SQLITE_ROW && statusOf(walCode) == Status::Damaged) {
             fail("cannot read", walCode);

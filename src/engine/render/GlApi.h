@@ -2,7 +2,11 @@
 // SDL from whichever context is current. Only the functions both flavours share are listed.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // the same PFNGL...PROC types, for WebGL 2
+#else
 #include <GL/glcorearb.h>
+#endif
 
 namespace eng::gl {
 

@@ -102,6 +102,9 @@ bool Window::openContext(int w, int h, const std::string& title, GlProfile profi
         return false;
     }
     m->videoStarted = true;
+#ifdef __EMSCRIPTEN__
+    profile = GlProfile::Es30;  // the browser offers WebGL 2, which is OpenGL ES 3.0
+#endif
     m->profile = profile;
     SDL_GL_ResetAttributes();
     if (profile == GlProfile::Core33) {

@@ -61,7 +61,7 @@ TEST_F(Lifetime, HandlesReadAsNoneFromTheMarkAndGoDeadWithTheMemory) {
     EXPECT_EQ(ref->name(), "Coin");                    // the memory stays until step 7
     engine().step(0.01f);
     EXPECT_THROW(ref->name(), DeadHandleError);
-    EXPECT_THROW(cref->frames, DeadHandleError);
+    EXPECT_THROW((void)cref->frames, DeadHandleError);
 }
 
 TEST_F(Lifetime, AComponentDestroyedAloneReadsAsNoneAtOnce) {
