@@ -1,6 +1,7 @@
 // Two game processes started together on one profile: the one that opens it first saves every coin
-// it was given; the other plays on a copy in memory, says so on screen (the notice in its dump) and
-// writes nothing, so it never overwrites the first game's progress with its stale copy.
+// it was given; the other plays on a copy in memory of the profile as it found it, says so on screen
+// (the notice in its dump) and writes nothing, so it never overwrites the first game's progress with
+// its stale copy.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -50,15 +51,20 @@ TEST(ConcurrentGames, TheSecondGameOnAProfileSavesNothingAndSaysSo) {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << test::readBytes(folder.file("err" + std::to_string(g)));
             std::ifstream in(folder.file("dump" + std::to_string(g)));
             const nlohmann::json dump = nlohmann::json::parse(in);
-            EXPECT_EQ(dump["preferences"]["CoinCount"], kClicks) << "each game plays with every coin it was given";
             const bool copy = test::readBytes(folder.file("err" + std::to_string(g))).find("in use by another game process") !=
                               std::string::npos;
+            const int coins = dump["preferences"]["CoinCount"].get<int>();
             if (copy) {
                 ++inUse;
                 EXPECT_EQ(dump["notice"], "Progress cannot be saved: another game has this profile open");
+                // Its copy holds what the first game had saved when it opened the profile (on a slow
+                // machine the first may have been clicking for a while), then every coin it was given.
+                EXPECT_GE(coins, kClicks);
+                EXPECT_LE(coins, 2 * kClicks);
             } else {
                 ++saved;
                 EXPECT_EQ(dump["notice"], "");
+                EXPECT_EQ(coins, kClicks) << "the game that holds the profile plays with every coin it was given";
             }
         }
         // Started together, each runs for seconds: the second always opens the profile while the first holds it.
