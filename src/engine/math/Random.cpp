@@ -40,8 +40,13 @@ float randomRange(float min, float max) {
 Vec3 randomInsideUnitSphere() {
     // Rejection from the cube keeps the ball uniform; about half of draws are accepted.
     for (;;) {
-        Vec3 p(randomValue() * 2.f - 1.f, randomValue() * 2.f - 1.f, randomValue() * 2.f - 1.f);
-        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.f) return p;
+        // One draw per statement: the order of a call's arguments is up to the compiler (g++ and
+        // clang differ), and the wanderers' targets must not be. z comes first, then y, then x, the
+        // order the recorded runs were made with.
+        const float z = randomValue() * 2.f - 1.f;
+        const float y = randomValue() * 2.f - 1.f;
+        const float x = randomValue() * 2.f - 1.f;
+        if (x * x + y * y + z * z <= 1.f) return Vec3(x, y, z);
     }
 }
 

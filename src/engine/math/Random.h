@@ -17,7 +17,7 @@ int randomRange(int minInclusive, int maxExclusive);
 float randomRange(float min, float max);
 // Uniform in [0, 1], both ends included.
 float randomValue();
-// Uniform point in the solid unit ball (length <= 1).
+// Uniform point in the solid unit ball (length <= 1); its coordinates are drawn z, y, x, in that order.
 Vec3 randomInsideUnitSphere();
 
 }  // namespace eng

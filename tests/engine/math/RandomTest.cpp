@@ -59,6 +59,28 @@ TEST_F(RandomTest, DefaultSeedIsPinned) {
     EXPECT_EQ(randomRange(10, 20), 10 + static_cast<int>(ref.nextBelow(10)));
 }
 
+TEST_F(RandomTest, SpherePointDrawOrderIsPinned) {
+    // z, y, x from the sequence, whichever way the compiler orders a call's arguments: the
+    // wanderers' targets, and every replay of a level with wanderers, hang on it.
+    seedRandom(kDefaultRandomSeed);
+    Pcg32 ref(kDefaultRandomSeed);
+    auto unit = [&ref] { return static_cast<float>(ref.next() >> 8) / 16777215.f * 2.f - 1.f; };
+    for (int i = 0; i < 20; ++i) {
+        Vec3 expected;
+        for (;;) {
+            const float z = unit();
+            const float y = unit();
+            const float x = unit();
+            expected = Vec3(x, y, z);
+            if (x * x + y * y + z * z <= 1.f) break;
+        }
+        const Vec3 p = randomInsideUnitSphere();
+        EXPECT_EQ(p.x, expected.x);
+        EXPECT_EQ(p.y, expected.y);
+        EXPECT_EQ(p.z, expected.z);
+    }
+}
+
 TEST_F(RandomTest, IntRangeExcludesUpperBound) {
     seedRandom(1);
     bool sawMin = false, sawTop = false;
