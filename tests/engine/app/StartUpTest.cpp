@@ -51,7 +51,14 @@ protected:
     // Standard output and error together, the game's own messages only (stdout's "Running headless" too).
     Outcome run(const std::string& env, const std::string& args) {
         const fs::path capture = m_dir / "output.txt";
-        const int status = std::system((env + " " GAME_BINARY " " + args + " >" + capture.string() + " 2>&1").c_str());
+        // A desktop session always has a runtime folder; without one the display libraries print a
+        // line of their own on start-up, which is not the game's to count.
+        const fs::path runtime = m_dir / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+        const int status = std::system(("XDG_RUNTIME_DIR=" + runtime.string() + " " + env + " " GAME_BINARY " " + args + " >" +
+                                        capture.string() + " 2>&1")
+                                           .c_str());
         std::ifstream in(capture);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
