@@ -140,6 +140,35 @@ TEST_F(NavAgents, ALongWindingPathIsWalkedToItsEnd) {
     EXPECT_LT(static_cast<float>(trace.size()) * kFrame, 80.f / a.speed * 1.15f);
 }
 
+// A crowd bigger than the shipped levels' (their crowds have 64 places; this one grows past that): two
+// blocks of 40, packed 1.5 units apart, swap sides head-on, and nobody walks through anybody.
+TEST_F(NavAgents, ALargeCrowdCrossingHeadOnKeepsApart) {
+    resetAll();
+    nav = &engine().getOrAddSystem<NavigationSystem>();
+    box(activeScene(), "Floor", {0.f, -0.1f, 0.f}, {30.f, 0.2f, 30.f});
+    std::vector<NavAgent*> agents;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 8; ++col)
+            for (float side : {-1.f, 1.f}) {
+                const Vec3 at{side * (6.f + 1.5f * static_cast<float>(row)), 0.f, -5.25f + 1.5f * static_cast<float>(col)};
+                agents.push_back(&agentAt(activeScene(), at));
+                ASSERT_TRUE(agents.back()->setDestination({-at.x, 0.f, at.z}));
+            }
+    float closest = 1e9f;
+    for (int f = 0; f < 1200; ++f) {
+        engine().step(kFrame);
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j) {
+                Vec3 d = agents[i]->object().position() - agents[j]->object().position();
+                d.y = 0.f;
+                closest = std::min(closest, std::sqrt(d.x * d.x + d.z * d.z));
+            }
+    }
+    EXPECT_EQ(nav->agentCount(), 80);
+    // Radii 0.5: pressed together they squeeze (to about 0.6 apart), but never through each other.
+    EXPECT_GT(closest, 0.4f);
+}
+
 TEST_F(NavAgents, AnUnreachableGoalEndsAtTheNearestReachableGround) {
     // The ledge (top at 0.6) is above the climb: its top is mesh, but no path leads there.
     NavAgent& a = agentAt(activeScene(), {0.f, 0.f, 8.f});
