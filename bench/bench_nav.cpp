@@ -28,7 +28,7 @@ void box(Vec3 center, Vec3 size, bool walkable) {
 
 // A floor of side x side units with 2 x 2 pillars every 8 units. A floor larger than 50 x 50 is made
 // of 50 x 50 blocks laid out as that one is, so it has the same pillars per unit of floor: a single
-// grid from one corner would leave a wide open strip along one side of the small floor only.
+// grid from one corner would leave the small floor a wide open strip along two of its sides.
 void level(float side) {
     box({0.f, -0.1f, 0.f}, {side, 0.2f, side}, true);
     const float block = std::min(side, 50.f);
