@@ -4,6 +4,7 @@
 // floor keeps that crowding, so a frame should cost about the same per agent at every size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,12 +26,20 @@ void box(Vec3 center, Vec3 size, bool walkable) {
     w->boxSize = size;
 }
 
-// A floor of side x side units with a grid of 2 x 2 pillars every 8 units.
+// A floor of side x side units with 2 x 2 pillars every 8 units. A floor larger than 50 x 50 is made
+// of 50 x 50 blocks laid out as that one is, so it has the same pillars per unit of floor: a single
+// grid from one corner would leave the small floor a wide open strip along two of its sides.
 void level(float side) {
     box({0.f, -0.1f, 0.f}, {side, 0.2f, side}, true);
-    const float half = side * 0.5f;
-    for (float x = -half + 6.f; x < half - 4.f; x += 8.f)
-        for (float z = -half + 6.f; z < half - 4.f; z += 8.f) box({x, 1.f, z}, {2.f, 2.f, 2.f}, false);
+    const float block = std::min(side, 50.f);
+    const int blocks = static_cast<int>(std::lround(side / block));
+    for (int bx = 0; bx < blocks; ++bx)
+        for (int bz = 0; bz < blocks; ++bz) {
+            const float x0 = -side * 0.5f + static_cast<float>(bx) * block;
+            const float z0 = -side * 0.5f + static_cast<float>(bz) * block;
+            for (float x = x0 + 6.f; x < x0 + block - 4.f; x += 8.f)
+                for (float z = z0 + 6.f; z < z0 + block - 4.f; z += 8.f) box({x, 1.f, z}, {2.f, 2.f, 2.f}, false);
+        }
 }
 
 // Deterministic spots on the floor, away from the pillars' grid lines.
@@ -66,15 +75,20 @@ void BM_BuildMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMesh)->Apply([](auto* b) { backends(b, {20, 50}); })->Unit(benchmark::kMillisecond);
 
-// One timed frame, kept out of line so a profiler can count only these (valgrind --tool=callgrind
-// --collect-atstart=no --toggle-collect='*timedFrame*'). Arrived walkers get a new spot at once, so
-// the whole crowd keeps walking (and planning) all the while, at every size: on a small floor paths
-// are short and more walkers arrive per frame.
-[[gnu::noinline]] void timedFrame(const std::vector<NavAgent*>& agents, int& next, float side) {
+// One frame of the walk. Arrived walkers get a new spot at once, so the whole crowd keeps walking (and
+// planning) all the while, at every size: on a small floor paths are short and more walkers arrive per
+// frame.
+void walkFrame(const std::vector<NavAgent*>& agents, int& next, float side) {
     engine().step(1.f / 60.f);
     for (NavAgent* a : agents)
         if (!a->hasPath()) a->setDestination(spot(next++, side));
 }
+
+// One timed frame, kept out of line so a profiler can count only these (valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect='*timedFrame*').
+[[gnu::noinline]] void timedFrame(const std::vector<NavAgent*>& agents, int& next, float side) { walkFrame(agents, next, side); }
+
+constexpr int kSettleFrames = 300;
 
 void BM_AgentsFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -91,8 +105,10 @@ void BM_AgentsFrame(benchmark::State& state) {
     }
     int next = count;
     for (NavAgent* a : agents) a->setDestination(spot(next++, side));
-    // Settle the first path requests before timing the steady walk.
-    for (int f = 0; f < 30; ++f) engine().step(1.f / 60.f);
+    // Settle before timing the steady walk. DetourCrowd plans a long path through a queue with a fixed
+    // budget per update, so when every walker asks at once the last of 800 are planned about 100
+    // frames later; timing those frames would measure that start-up queue, not the walk.
+    for (int f = 0; f < kSettleFrames; ++f) walkFrame(agents, next, side);
     for (auto _ : state) timedFrame(agents, next, side);
     int walking = 0;
     for (NavAgent* a : agents) walking += a->hasPath() ? 1 : 0;

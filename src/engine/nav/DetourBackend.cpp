@@ -24,13 +24,15 @@ namespace {
 
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxCorners = 64;  // straight-path corners measured for the remaining distance
-// DetourCrowd looks for each agent's next corners through its whole corridor every update, so a path
-// across a large level costs every frame in proportion to its length. The crowd is given at most
-// kCorridorWindow polygons of a path; the rest waits here and is handed on once fewer than
-// kRefillBelow are left. DetourCrowd plans again by itself when a corridor that does not reach the
-// target runs under 10 polygons, so kRefillBelow stays above that.
-constexpr int kCorridorWindow = 16;
-constexpr int kRefillBelow = 12;
+// DetourCrowd looks for each agent's next corners through its whole corridor every update, so a long
+// corridor costs every frame in proportion to its length. The crowd is given at most kCorridorWindow
+// polygons of a path; the rest waits here and is handed on once fewer than kRefillBelow are left, so
+// the crowd walks between kRefillBelow - 1 and kCorridorWindow polygons of a long path. DetourCrowd
+// plans again by itself when its corridor is under 10 polygons, does not reach the target and was
+// planned over a second ago; a windowed corridor is short on purpose, so that clock is held at zero
+// while a rest waits.
+constexpr int kCorridorWindow = 6;
+constexpr int kRefillBelow = 5;
 
 Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -132,11 +134,19 @@ dtNavMesh* packTile(const NavPolyMesh& built, const NavBuildSettings& s, Log& lo
 
 }  // namespace
 
-// The rest of a path beyond the window the crowd walks: its polygons (the first is the window's last)
-// and the path's end.
+// The rest of a path beyond the window the crowd walks: its polygons from polys[first] (the window's
+// last) on, and the path's end. Refills move `first` on instead of copying the rest each time.
 struct DetourBackend::Tail {
     std::vector<dtPolyRef> polys;
+    size_t first = 0;
     float target[3] = {};
+
+    bool empty() const { return first >= polys.size(); }
+    dtPolyRef front() const { return polys[first]; }
+    void clear() {
+        polys.clear();
+        first = 0;
+    }
 };
 
 DetourBackend::DetourBackend() = default;
@@ -267,7 +277,7 @@ void DetourBackend::removeAgent(int slot) {
     if (!m_crowd || slot < 0) return;
     if (m_crowd->getAgent(slot)->active) --m_used;
     m_crowd->removeAgent(slot);
-    m_tails[static_cast<size_t>(slot)].polys.clear();
+    m_tails[static_cast<size_t>(slot)].clear();
 }
 
 void DetourBackend::setAgentParams(int slot, const NavAgentParams& params, Log& log) {
@@ -284,7 +294,7 @@ bool DetourBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3&
     float pt[3];
     if (dtStatusFailed(m_query->findNearestPoly(&target.x, &halfExtents.x, filter, &ref, pt)) || ref == 0) return false;
     if (!m_crowd->requestMoveTarget(slot, ref, pt)) return false;
-    m_tails[static_cast<size_t>(slot)].polys.clear();
+    m_tails[static_cast<size_t>(slot)].clear();
     resolved = toVec(pt);
     return true;
 }
@@ -292,7 +302,7 @@ bool DetourBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3&
 void DetourBackend::clearTarget(int slot) {
     if (!m_crowd || slot < 0) return;
     m_crowd->resetMoveTarget(slot);
-    m_tails[static_cast<size_t>(slot)].polys.clear();
+    m_tails[static_cast<size_t>(slot)].clear();
     dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
@@ -327,36 +337,43 @@ NavPathState DetourBackend::pathState(int slot) const {
 float DetourBackend::distanceToPathEnd(int slot) const {
     const dtCrowdAgent* ag = m_crowd->getAgent(slot);
     const Tail& tail = m_tails[static_cast<size_t>(slot)];
-    return dtVdist(ag->npos, tail.polys.empty() ? ag->corridor.getTarget() : tail.target);
+    return dtVdist(ag->npos, tail.empty() ? ag->corridor.getTarget() : tail.target);
 }
 
 float DetourBackend::remainingDistance(int slot) const {
     const dtCrowdAgent* ag = m_crowd->getAgent(slot);
-    const float* end = ag->corridor.getTarget();
     const Tail& tail = m_tails[static_cast<size_t>(slot)];
-    // The part of the path not yet handed to the crowd: at least the straight line to its end.
-    const float beyond = tail.polys.empty() ? 0.f : dtVdist(end, tail.target);
+    // Measured along the whole path: the window the crowd walks and the rest still waiting here.
+    const dtPolyRef* path = ag->corridor.getPath();
+    int count = ag->corridor.getPathCount();
+    const float* end = ag->corridor.getTarget();
+    std::vector<dtPolyRef> whole;
+    if (!tail.empty()) {
+        whole.assign(path, path + count);
+        whole.insert(whole.end(), tail.polys.begin() + static_cast<std::ptrdiff_t>(tail.first + 1), tail.polys.end());
+        path = whole.data();
+        count = static_cast<int>(whole.size());
+        end = tail.target;
+    }
     float corners[kMaxCorners * 3];
     unsigned char flags[kMaxCorners];
     int n = 0;
-    if (dtStatusFailed(m_query->findStraightPath(ag->npos, end, ag->corridor.getPath(), ag->corridor.getPathCount(), corners, flags,
-                                                 nullptr, &n, kMaxCorners, 0)) ||
-        n == 0)
-        return dtVdist(ag->npos, end) + beyond;
+    if (dtStatusFailed(m_query->findStraightPath(ag->npos, end, path, count, corners, flags, nullptr, &n, kMaxCorners, 0)) || n == 0)
+        return dtVdist(ag->npos, end);
     float sum = dtVdist(ag->npos, corners);
     for (int i = 1; i < n; ++i) sum += dtVdist(&corners[3 * (i - 1)], &corners[3 * i]);
     // More corners than measured: the rest is at least the straight line to the end.
     if (!(flags[n - 1] & DT_STRAIGHTPATH_END)) sum += dtVdist(&corners[3 * (n - 1)], end);
-    return sum + beyond;
+    return sum;
 }
 
 void DetourBackend::windowCorridors() {
-    std::vector<dtPolyRef> full;
+    dtPolyRef window[kCorridorWindow];
     for (int slot = 0; slot < m_capacity; ++slot) {
         dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
         Tail& tail = m_tails[static_cast<size_t>(slot)];
         if (!ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
-            tail.polys.clear();
+            tail.clear();
             continue;
         }
         dtPathCorridor& c = ag->corridor;
@@ -364,38 +381,61 @@ void DetourBackend::windowCorridors() {
         const dtPolyRef* path = c.getPath();
         if (n == 0) continue;
         // The crowd planned again (its corridor no longer ends where the rest begins): its own path stands.
-        if (!tail.polys.empty() && path[n - 1] != tail.polys.front()) tail.polys.clear();
-        const bool refill = !tail.polys.empty() && n < kRefillBelow;
-        if (!refill && (n <= kCorridorWindow || !tail.polys.empty())) continue;
+        if (!tail.empty() && path[n - 1] != tail.front()) tail.clear();
 
-        full.assign(path, path + n);
-        float end[3];
-        dtVcopy(end, c.getTarget());
-        if (refill) {
-            full.insert(full.end(), tail.polys.begin() + 1, tail.polys.end());
-            dtVcopy(end, tail.target);
-            tail.polys.clear();
+        if (tail.empty()) {
+            if (n <= kCorridorWindow) continue;
+            // A new long path from the crowd: it walks the first kCorridorWindow polygons, the rest waits.
+            tail.polys.assign(path + (kCorridorWindow - 1), path + n);
+            tail.first = 0;
+            dtVcopy(tail.target, c.getTarget());
+            float windowEnd[3];
+            if (dtStatusFailed(m_query->closestPointOnPoly(path[kCorridorWindow - 1], tail.target, windowEnd, nullptr))) {
+                tail.clear();
+                continue;
+            }
+            std::copy(path, path + kCorridorWindow, window);
+            c.setCorridor(windowEnd, window, kCorridorWindow);
+            continue;
         }
-        if (static_cast<int>(full.size()) <= kCorridorWindow) {
-            c.setCorridor(end, full.data(), static_cast<int>(full.size()));
+        if (n >= kRefillBelow) continue;
+
+        // Refill: the corridor (ending at the rest's first polygon) and as much of the rest as fits.
+        const size_t restAfter = tail.polys.size() - tail.first - 1;  // beyond the shared polygon
+        const size_t take = std::min(restAfter, static_cast<size_t>(kCorridorWindow - n));
+        std::copy(path, path + n, window);
+        std::copy(tail.polys.begin() + static_cast<std::ptrdiff_t>(tail.first + 1),
+                  tail.polys.begin() + static_cast<std::ptrdiff_t>(tail.first + 1 + take), window + n);
+        const int count = n + static_cast<int>(take);
+        if (take == restAfter) {
+            // The rest fits: the crowd walks to the path's real end.
+            float end[3];
+            dtVcopy(end, tail.target);
+            tail.clear();
+            c.setCorridor(end, window, count);
             continue;
         }
         // The window ends at the point of its last polygon nearest the path's end.
-        tail.polys.assign(full.begin() + (kCorridorWindow - 1), full.end());
-        dtVcopy(tail.target, end);
         float windowEnd[3];
-        if (dtStatusFailed(m_query->closestPointOnPoly(full[kCorridorWindow - 1], end, windowEnd, nullptr))) {
-            tail.polys.clear();
+        if (dtStatusFailed(m_query->closestPointOnPoly(window[count - 1], tail.target, windowEnd, nullptr))) {
+            tail.clear();
             continue;
         }
-        c.setCorridor(windowEnd, full.data(), kCorridorWindow);
+        tail.first += take;
+        c.setCorridor(windowEnd, window, count);
     }
+}
+
+void DetourBackend::holdReplanClocks() {
+    for (int slot = 0; slot < m_capacity; ++slot)
+        if (!m_tails[static_cast<size_t>(slot)].empty()) m_crowd->getEditableAgent(slot)->targetReplanTime = 0.f;
 }
 
 void DetourBackend::update(float dt) {
     if (!m_crowd) return;
     m_crowd->update(dt, nullptr);
     windowCorridors();
+    holdReplanClocks();
 }
 
 }  // namespace eng

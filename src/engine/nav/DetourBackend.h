@@ -50,6 +50,8 @@ private:
     int filterFor(int areaMask, Log& log);
     // Keeps each crowd corridor to a window of the path (see kCorridorWindow in the .cpp).
     void windowCorridors();
+    // Keeps DetourCrowd from planning again only because a windowed corridor is short.
+    void holdReplanClocks();
 
     // The rest of a path beyond the window the crowd walks (defined in the .cpp).
     struct Tail;

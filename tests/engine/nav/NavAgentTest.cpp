@@ -102,6 +102,73 @@ TEST_F(NavAgents, RoutesReachTheirGoalAndStopWithinTheStoppingDistance) {
     }
 }
 
+// A path of many polygons: the crowd is handed it a piece at a time, and the agent still walks it to
+// its end without stalling where a piece ends or planning again.
+TEST_F(NavAgents, ALongWindingPathIsWalkedToItsEnd) {
+    resetAll();
+    nav = &engine().getOrAddSystem<NavigationSystem>();
+    Scene& s = activeScene();
+    // A 64 x 10 strip, x in [-32, 32]; walls across it every 6 units, each leaving a 3-unit gap at
+    // alternate sides, so the way along it winds through every gap.
+    box(s, "Floor", {0.f, -0.1f, 0.f}, {64.f, 0.2f, 10.f});
+    std::vector<float> walls;
+    for (int k = 0; k < 9; ++k) {
+        const float x = -24.f + 6.f * static_cast<float>(k);
+        walls.push_back(x);
+        box(s, "Wall", {x, 1.f, k % 2 ? -1.5f : 1.5f}, {1.f, 2.f, 7.f}, false);
+    }
+    NavAgent& a = agentAt(s, {-30.f, 0.f, 0.f});
+    ASSERT_TRUE(a.setDestination({30.f, 0.f, 0.f}));
+    engine().step(kFrame);
+    // Measured along the whole way, not just the piece the crowd walks: around every wall, about 80 units.
+    EXPECT_NEAR(a.remainingDistance(), 79.4f, 1.f);
+    std::vector<Vec3> trace = walk(a, 60.f);
+    EXPECT_FALSE(a.hasPath()) << "still walking after 60 s";
+    EXPECT_LT(distance(a.object().position(), a.destination()), 0.05f + 1e-3f);
+    // Every gap passed in order, through no wall.
+    size_t passed = 0;
+    for (size_t i = 1; i < trace.size(); ++i)
+        for (size_t w = 0; w < walls.size(); ++w)
+            if (trace[i - 1].x < walls[w] && trace[i].x >= walls[w]) {
+                EXPECT_EQ(w, passed);
+                const bool lowGap = w % 2 == 0;  // walls at even k leave the gap at z < -2
+                EXPECT_TRUE(lowGap ? trace[i].z < -2.f : trace[i].z > 2.f) << "wall " << w << " z " << trace[i].z;
+                ++passed;
+            }
+    EXPECT_EQ(passed, walls.size());
+    // No stall or detour on the way: the winding way is about 80 units, 23 s at top speed.
+    EXPECT_LT(static_cast<float>(trace.size()) * kFrame, 80.f / a.speed * 1.15f);
+}
+
+// A crowd bigger than the shipped levels' (their crowds have 64 places; this one grows past that): two
+// blocks of 40, packed 1.5 units apart, swap sides head-on, and nobody walks through anybody.
+TEST_F(NavAgents, ALargeCrowdCrossingHeadOnKeepsApart) {
+    resetAll();
+    nav = &engine().getOrAddSystem<NavigationSystem>();
+    box(activeScene(), "Floor", {0.f, -0.1f, 0.f}, {30.f, 0.2f, 30.f});
+    std::vector<NavAgent*> agents;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 8; ++col)
+            for (float side : {-1.f, 1.f}) {
+                const Vec3 at{side * (6.f + 1.5f * static_cast<float>(row)), 0.f, -5.25f + 1.5f * static_cast<float>(col)};
+                agents.push_back(&agentAt(activeScene(), at));
+                ASSERT_TRUE(agents.back()->setDestination({-at.x, 0.f, at.z}));
+            }
+    float closest = 1e9f;
+    for (int f = 0; f < 1200; ++f) {
+        engine().step(kFrame);
+        for (size_t i = 0; i < agents.size(); ++i)
+            for (size_t j = i + 1; j < agents.size(); ++j) {
+                Vec3 d = agents[i]->object().position() - agents[j]->object().position();
+                d.y = 0.f;
+                closest = std::min(closest, std::sqrt(d.x * d.x + d.z * d.z));
+            }
+    }
+    EXPECT_EQ(nav->agentCount(), 80);
+    // Radii 0.5: pressed together they squeeze (to about 0.6 apart), but never through each other.
+    EXPECT_GT(closest, 0.4f);
+}
+
 TEST_F(NavAgents, AnUnreachableGoalEndsAtTheNearestReachableGround) {
     // The ledge (top at 0.6) is above the climb: its top is mesh, but no path leads there.
     NavAgent& a = agentAt(activeScene(), {0.f, 0.f, 8.f});
