@@ -18,13 +18,13 @@ void BulletWorld::sync(float h) {
     sweepGone();
     applyGravity();
     structural(h);
+    // One pass: a body's followers depend on nothing but that body's own next pose.
     for (auto& b : m_bodies) {
         if (!b->inWorld) continue;
         followGameMoves(*b);
         applyInbox(*b);
+        if (b->members.size() > b->solids.size()) placeFollowers(*b);
     }
-    for (auto& b : m_bodies)
-        if (b->inWorld) placeFollowers(*b);
 }
 
 void BulletWorld::applyGravity() {

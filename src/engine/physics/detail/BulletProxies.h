@@ -73,9 +73,13 @@ struct ColliderProxy {
     // What the Bullet side was built from.
     ColliderShape shape;
     Vec3 scale{1.f};
-    std::vector<Vec3> meshVertices;
-    std::vector<int> meshTriangles;
-    std::string meshPrimitive;
+    // A mesh collider's data as built; none for the other kinds, which are most of a level.
+    struct BuiltMesh {
+        std::vector<Vec3> vertices;
+        std::vector<int> triangles;
+        std::string primitive;
+    };
+    std::unique_ptr<BuiltMesh> builtMesh;
     uint64_t stamp = 0;  // the object's worldStamp when last looked at
     btTransform local = btTransform::getIdentity();  // pose in its body's frame (Child, Follower)
     Vec3 worldPos{0.f};   // Static: pose given to Bullet

@@ -100,7 +100,9 @@ void BulletWorld::syncCollider(ColliderProxy& c) {
     if (s != c.shape || c.collider->isTrigger != c.trigger) c.dirty = true;
     if (!c.dirty && s.kind == ColliderShape::Kind::Mesh) {
         const auto& m = static_cast<const MeshCollider&>(*c.collider);
-        if (m.vertices != c.meshVertices || m.triangles != c.meshTriangles || m.primitive != c.meshPrimitive) c.dirty = true;
+        const auto* built = c.builtMesh.get();
+        if (!built || m.vertices != built->vertices || m.triangles != built->triangles || m.primitive != built->primitive)
+            c.dirty = true;
     }
     if (!c.dirty && (c.collider->collisionGroup != c.group || c.collider->collisionMask != c.mask)) relayer(c);
     if (moved && !c.dirty) {
@@ -143,9 +145,10 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
     std::vector<int> indices;
     if (c.shape.kind == ColliderShape::Kind::Mesh) {
         const auto& m = static_cast<const MeshCollider&>(*c.collider);
-        c.meshVertices = m.vertices;
-        c.meshTriangles = m.triangles;
-        c.meshPrimitive = m.primitive;
+        if (!c.builtMesh) c.builtMesh = std::make_unique<ColliderProxy::BuiltMesh>();
+        c.builtMesh->vertices = m.vertices;
+        c.builtMesh->triangles = m.triangles;
+        c.builtMesh->primitive = m.primitive;
         m.geometry(vertices, indices);
     }
     if (c.shape.kind == ColliderShape::Kind::Mesh) c.shapeObj = makeShape(c.shape, c.scale, vertices, indices, c.mesh);
