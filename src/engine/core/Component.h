@@ -91,8 +91,8 @@ private:
     bool m_inScene = false;     // belongs to a scene (not to a template)
     bool m_pending = false;     // listed in its scene's first-frame queue
     bool m_deafToStay = false;  // its class keeps the default onTriggerStay
+    uint32_t m_slot = 0;        // in its scene's component list
     uint64_t m_serial = 0;      // creation order
-    size_t m_slot = 0;          // in its scene's component list
 };
 
 // A listener that calls `fn` on `self` while `self` is present and does nothing once it is gone or

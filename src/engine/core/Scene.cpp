@@ -100,12 +100,12 @@ std::vector<SceneObject*> Scene::roots() const {
 // ---- the object and component lists ----
 
 void Scene::addObject(std::unique_ptr<SceneObject> o) {
-    o->m_slot = m_objects.size();
+    o->m_slot = uint32_t(m_objects.size());
     m_objects.push_back(std::move(o));
 }
 
 void Scene::addComponentSlot(Component& c) {
-    c.m_slot = m_components.size();
+    c.m_slot = uint32_t(m_components.size());
     m_components.push_back(&c);
 }
 
@@ -126,14 +126,14 @@ void Scene::freeComponentSlot(Component& c) {
 void Scene::compactObjects() const {
     if (m_objectHoles == 0) return;
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
-    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
+    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = uint32_t(i);
     m_objectHoles = 0;
 }
 
 void Scene::compactComponents() {
     if (m_componentHoles == 0) return;
     std::erase(m_components, nullptr);
-    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = uint32_t(i);
     m_componentHoles = 0;
 }
 

@@ -88,7 +88,6 @@ SceneObject& SceneObject::root() {
 
 void SceneObject::touchTransform() {
     m_stamp = ++g_transformStamp;
-    m_localStale = true;
     markWorldDirty();
 }
 
@@ -140,13 +139,9 @@ void SceneObject::setLocalScale(Vec3 s) {
 }
 
 Mat4 SceneObject::localMatrix() const {
-    if (m_localStale) {
-        Mat4 m = glm::translate(Mat4(1.f), m_localPosition);
-        m = m * glm::toMat4(m_localRotation);
-        m_localMatrix = glm::scale(m, m_localScale);
-        m_localStale = false;
-    }
-    return m_localMatrix;
+    Mat4 m = glm::translate(Mat4(1.f), m_localPosition);
+    m = m * glm::toMat4(m_localRotation);
+    return glm::scale(m, m_localScale);
 }
 
 Mat4 SceneObject::worldMatrix() const {

@@ -125,22 +125,22 @@ private:
     Vec3 m_localScale{1.f};
     Vec3 m_lastLocalEuler{0.f};  // the angles last written, so read-add-write spins stay smooth
     Quat m_lastLocalEulerRot{1.f, 0.f, 0.f, 0.f};
+    uint32_t m_slot = 0;  // in its scene's object list
     uint64_t m_stamp = 0;
     // The transform as world space sees it, computed on first use after a change to this object's
     // or an ancestor's transform and kept until the next (a still object costs nothing per frame).
     // A stale object's descendants are all stale, a current object's ancestors all current.
     // The values are the ones the ancestor chain gives when multiplied out from this object
     // upwards, so the cache changes no result.
-    mutable Mat4 m_localMatrix{1.f};
+    // The local matrix is not kept: it is made again from the local values when needed, the same
+    // way each time.
     mutable Mat4 m_worldMatrix{1.f};
     mutable Vec3 m_worldPosition{0.f};
     mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable Vec3 m_worldScale{1.f};
     mutable uint64_t m_worldStamp = 0;
-    mutable bool m_localStale = true;
-    mutable bool m_worldStale = true;
     uint64_t m_serial = 0;
-    size_t m_slot = 0;  // in its scene's object list
+    mutable bool m_worldStale = true;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyed = false;

@@ -12,6 +12,14 @@ namespace {
 // layers, then one rule of ours: parts of one owner never pair. The filter is asked only when two
 // bounding boxes begin to overlap, so a layer change takes the object out of the broadphase and
 // puts it back (see relayer).
+// One body, or the object carrying static colliders: its parts never pair with each other. A
+// collider's own object is re-made whenever its body changes, so `body` is the one it was built for.
+const void* ownerOf(const ObjectTag& t) {
+    if (t.body) return t.body;
+    if (t.collider->body) return t.collider->body;
+    return t.collider->object;
+}
+
 class OwnerFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -24,7 +32,7 @@ public:
         if (!(t0->group & t1->mask) || !(t1->group & t0->mask)) return false;
         // Parts of one owner can only meet through a trigger (a body's solids are one object).
         if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) return true;
-        return t0->owner != t1->owner;
+        return ownerOf(*t0) != ownerOf(*t1);
     }
 };
 

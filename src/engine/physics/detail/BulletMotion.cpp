@@ -17,14 +17,7 @@ void BulletWorld::sync(float h) {
     m_deadBodies.clear();
     sweepGone();
     applyGravity();
-    structural(h);
-    // One pass: a body's followers depend on nothing but that body's own next pose.
-    for (auto& b : m_bodies) {
-        if (!b->inWorld) continue;
-        followGameMoves(*b);
-        applyInbox(*b);
-        if (b->members.size() > b->solids.size()) placeFollowers(*b);
-    }
+    structural(h, true);
 }
 
 void BulletWorld::applyGravity() {
@@ -42,7 +35,7 @@ void BulletWorld::applyGravity() {
 
 btTransform BulletWorld::poseAtNextStep(const BodyProxy& b) const {
     if (!b.body) return toBt(b.object->position(), b.object->rotation());  // built later in this sync
-    if (b.kinematic) return b.hasTarget ? toBt(b.targetPos, b.targetRot) : b.motion.pose;
+    if (b.kinematic) return b.hasTarget ? toBt(b.targetPos, b.targetRot) : b.motion->pose;
     return b.body->getWorldTransform();
 }
 
@@ -60,7 +53,7 @@ void BulletWorld::followGameMoves(BodyProxy& b) {
         const btTransform t = toBt(p, q);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
-        b.motion.pose = t;
+        b.motion->pose = t;
         b.hasTarget = false;
     } else if (b.kinematic) {
         b.hasTarget = true;
@@ -79,7 +72,7 @@ void BulletWorld::applyInbox(BodyProxy& b) {
     RigidBody::Inbox& in = b.rb->m_inbox;
     if (b.kinematic) {
         in.force = in.torque = Vec3(0.f);
-        if (b.hasTarget) b.motion.pose = toBt(b.targetPos, b.targetRot);
+        if (b.hasTarget) b.motion->pose = toBt(b.targetPos, b.targetRot);
         return;
     }
     if (in.force != Vec3(0.f)) {
@@ -162,7 +155,7 @@ void BulletWorld::writeBack(BodyProxy& b) {
         }
     }
     b.stamp = b.object->worldStamp();
-    for (ColliderProxy* m : b.members) m->stamp = m->object->worldStamp();
+    for (ColliderProxy* m : b.members) m->stamp = m->object == b.object ? b.stamp : m->object->worldStamp();
 }
 
 }  // namespace eng::detail

@@ -93,7 +93,7 @@ private:
     void takeOutBody(BodyProxy& b, bool wake);
     void sweepGone();
     void applyGravity();
-    void structural(float h);
+    void structural(float h, bool beforeStep = false);
     void syncCollider(ColliderProxy& c);
     void rebuildCollider(ColliderProxy& c);
     void rebuildBody(BodyProxy& b, float h);

@@ -59,7 +59,9 @@ public:
             Pair& p = m_pairs[i];
             const bool live = p.a->alive && p.b->alive;
             if (live && p.seen == m_step) {
-                (p.entered ? m_stays : m_enters).push_back(i);
+                // Only trigger pairs stay: a solid pair's one event is its enter.
+                if (!p.entered) m_enters.push_back(i);
+                else if (p.trigger) m_stays.push_back(i);
                 ++i;
                 continue;
             }
@@ -74,8 +76,8 @@ public:
     std::vector<Pair>& pairs() { return m_pairs; }
     const std::vector<Pair>& leaves() const { return m_leaves; }
     const std::vector<size_t>& enters() const { return m_enters; }
-    // In no particular order (the order of the pair list, the same on every run): sort what is
-    // delivered with sortByKey.
+    // Trigger pairs still touching, in no particular order (the order of the pair list, the same on
+    // every run): sort what is delivered with sortByKey.
     const std::vector<size_t>& stays() const { return m_stays; }
     void sortByKey(std::vector<size_t>& indices) const {
         std::sort(indices.begin(), indices.end(), [this](size_t x, size_t y) { return m_pairs[x].key < m_pairs[y].key; });
