@@ -15,9 +15,8 @@ Scene::~Scene() {
     // Clear every anchor first so no handle sees a half-destroyed object.
     for (auto& o : m_objects) {
         if (!o) continue;  // moved into the next scene
-        o->m_anchor->object = nullptr;
-        for (auto& c : o->m_components)
-            if (c->m_anchor) c->m_anchor->component = nullptr;
+        o->releaseAnchor();
+        for (auto& c : o->m_components) c->releaseAnchor();
     }
     m_objects.clear();
 }

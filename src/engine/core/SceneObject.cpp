@@ -17,15 +17,30 @@ namespace {
 uint64_t g_transformStamp = 0;
 }
 
-SceneObject::SceneObject(std::string name) : m_name(std::move(name)), m_anchor(std::make_shared<detail::Anchor>()) {
-    m_anchor->object = this;
-    m_stamp = ++g_transformStamp;
-}
+SceneObject::SceneObject(std::string name) : m_name(std::move(name)) { m_stamp = ++g_transformStamp; }
 
 SceneObject::~SceneObject() {
-    m_anchor->object = nullptr;
-    for (auto& c : m_components)
-        if (c->m_anchor) c->m_anchor->component = nullptr;
+    releaseAnchor();
+    for (auto& c : m_components) c->releaseAnchor();
+}
+
+const std::shared_ptr<detail::Anchor>& SceneObject::anchor() const {
+    if (!m_anchor) {
+        m_anchor = std::make_shared<detail::Anchor>();
+        m_anchor->object = m_anchorReleased ? nullptr : const_cast<SceneObject*>(this);
+        m_anchor->marked = m_anchorMarked;
+    }
+    return m_anchor;
+}
+
+void SceneObject::markAnchor() {
+    m_anchorMarked = true;
+    if (m_anchor) m_anchor->marked = true;
+}
+
+void SceneObject::releaseAnchor() {
+    m_anchorReleased = true;
+    if (m_anchor) m_anchor->object = nullptr;
 }
 
 void SceneObject::setName(std::string name) {
@@ -285,9 +300,10 @@ void SceneObject::attachComponent(std::unique_ptr<Component> c) {
         const Component& dynamic = *c;  // typeid of a plain reference: clang warns on *c
         c->m_type = TypeRegistry::get().find(typeid(dynamic));
     }
-    c->m_anchor = std::make_shared<detail::Anchor>();
-    c->m_anchor->object = nullptr;
-    c->m_anchor->component = c.get();
+    // A fresh identity: handles to it are made from here on.
+    c->m_anchor.reset();
+    c->m_anchorMarked = false;
+    c->m_anchorReleased = false;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     if (m_scene) {

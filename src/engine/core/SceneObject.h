@@ -30,7 +30,9 @@ public:
     bool compareTag(std::string_view t) const { return m_tag == t; }
     // Path from the scene root ("Canvas/ScoreText"), for messages and the dump.
     std::string path() const;
-    Ref<SceneObject> ref() const { return Ref<SceneObject>::fromAnchor(m_anchor); }
+    Ref<SceneObject> ref() const { return Ref<SceneObject>::fromAnchor(anchor()); }
+    // Whether a handle to it was ever made (its anchor exists): copies map only such parts.
+    bool hasAnchor() const { return m_anchor != nullptr; }
     Scene* scene() const { return m_scene; }
     uint64_t serial() const { return m_serial; }
 
@@ -106,6 +108,10 @@ private:
 
     SceneObject(std::string name);
     void attachComponent(std::unique_ptr<Component> c);
+    // The anchor its handles share, made by the first handle: most objects never get one.
+    const std::shared_ptr<detail::Anchor>& anchor() const;
+    void markAnchor();     // marked for destruction: its handles read none from now on
+    void releaseAnchor();  // its memory goes: its handles reach nothing
     void refreshActive();  // recompute the cached hierarchy flag below this object
     void touchTransform();
     void markWorldDirty();      // this object and every descendant whose world is still cached
@@ -119,7 +125,7 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    std::shared_ptr<detail::Anchor> m_anchor;
+    mutable std::shared_ptr<detail::Anchor> m_anchor;  // none until a handle is made
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
@@ -145,6 +151,8 @@ private:
     bool m_activeInHierarchy = true;
     bool m_destroyed = false;
     bool m_survivesLoad = false;
+    bool m_anchorMarked = false;    // what an anchor made from now on starts with
+    bool m_anchorReleased = false;
 };
 
 // ---- templates ----
