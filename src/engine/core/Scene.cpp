@@ -175,12 +175,15 @@ void Scene::unindexObject(SceneObject& o) {
     if (auto it = m_byName.find(o.m_name); it != m_byName.end()) it->second.remove(&o, o.m_serial);
 }
 
+// Every type of the component's line but Component itself: the component list answers that one.
 void Scene::indexComponent(Component& c) {
-    for (const TypeInfo* t = c.m_type; t; t = t->base) m_byType[t].insert(&c, c.m_serial);
+    const TypeInfo* root = &typeOf<Component>();
+    for (const TypeInfo* t = c.m_type; t && t != root; t = t->base) m_byType[t].insert(&c, c.m_serial);
 }
 
 void Scene::unindexComponent(Component& c) {
-    for (const TypeInfo* t = c.m_type; t; t = t->base)
+    const TypeInfo* root = &typeOf<Component>();
+    for (const TypeInfo* t = c.m_type; t && t != root; t = t->base)
         if (auto it = m_byType.find(t); it != m_byType.end()) it->second.remove(&c, c.m_serial);
 }
 
