@@ -129,8 +129,23 @@ void BulletWorld::moveBody(BodyProxy& b, const Vec3* position, const Quat* rotat
 void BulletWorld::step(float h) {
     m_world->stepSimulation(h, 1, h);
     ++m_steps;
-    for (auto& b : m_bodies)
-        if (b->inWorld) writeBack(*b);
+    const size_t bodies = m_bodies.size();
+    for (size_t i = 0; i < bodies; ++i) {
+        if (i + kAhead * 2 < bodies) prefetch(m_bodies[i + kAhead * 2].get());
+        if (i + kAhead < bodies) {
+            // Bullet's pose and activation state, the object's transform and stamps.
+            const BodyProxy& next = *m_bodies[i + kAhead];
+            if (next.body) {
+                prefetch(next.body.get());
+                prefetch(next.body.get(), 64);
+                prefetch(next.body.get(), 192);
+            }
+            prefetch(next.object, 64);
+            prefetch(next.object, 128);
+            prefetch(next.object, 192);
+        }
+        if (m_bodies[i]->inWorld) writeBack(*m_bodies[i]);
+    }
 }
 
 void BulletWorld::writeBack(BodyProxy& b) {

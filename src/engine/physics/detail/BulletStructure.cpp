@@ -61,11 +61,35 @@ void BulletWorld::structural(float h, bool beforeStep) {
         for (auto& c : m_colliders) c->checkAttach = true;
         m_attachAll = false;
     }
-    for (auto& c : m_colliders) syncCollider(*c);
+    // Each record, its component and its object live apart: they are asked for a few records
+    // ahead, so the walk waits on memory once rather than three times per record.
+    const size_t colliders = m_colliders.size();
+    for (size_t i = 0; i < colliders; ++i) {
+        if (i + kAhead * 2 < colliders) prefetch(m_colliders[i + kAhead * 2].get());
+        if (i + kAhead < colliders) {
+            // The component's kind and fields, the object's parent and stamp.
+            const ColliderProxy& next = *m_colliders[i + kAhead];
+            prefetch(next.collider);
+            prefetch(next.collider, 64);
+            prefetch(next.object, 64);
+            prefetch(next.object, 192);
+        }
+        syncCollider(*m_colliders[i]);
+    }
     // Before a step the same pass takes each body's moves and pushes: a body's followers depend on
     // nothing but that body's own next pose.
-    for (auto& bp : m_bodies) {
-        BodyProxy& b = *bp;
+    const size_t bodies = m_bodies.size();
+    for (size_t i = 0; i < bodies; ++i) {
+        if (i + kAhead * 2 < bodies) prefetch(m_bodies[i + kAhead * 2].get());
+        if (i + kAhead < bodies) {
+            // The component's settings and what game code pushed, the object's parent and stamp.
+            const BodyProxy& next = *m_bodies[i + kAhead];
+            prefetch(next.rb, 64);
+            prefetch(next.rb, 128);
+            prefetch(next.object, 64);
+            prefetch(next.object, 192);
+        }
+        BodyProxy& b = *m_bodies[i];
         const RigidBody& rb = *b.rb;
         if (rb.mass != b.mass || rb.useGravity != b.useGravity || rb.isKinematic != b.kinematic ||
             rb.freezeRotation != b.freezeRotation || frozenPositionBits(rb) != b.frozenPosition ||

@@ -42,6 +42,12 @@ inline constexpr int kMaskStatic = kGroupDynamic | kGroupTrigger;
 inline constexpr int kMaskKinematic = kGroupDynamic | kTriggerGroups;
 inline constexpr int kMaskTrigger = kMaskDynamic;
 inline constexpr int kMaskStillTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
+// How many records ahead the walks over every body and collider ask for memory, and the asking
+// (a hint only: nothing is read).
+inline constexpr size_t kAhead = 4;
+inline void prefetch(const void* p, size_t offsetBytes = 0) {
+    __builtin_prefetch(static_cast<const char*>(p) + offsetBytes);
+}
 // Below these speeds (units/s, rad/s) for two seconds a body falls asleep.
 inline constexpr float kSleepLinear = 0.1f;
 inline constexpr float kSleepAngular = 0.1f;
