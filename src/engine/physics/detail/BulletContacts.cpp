@@ -74,7 +74,10 @@ void BulletWorld::tellLeaves(std::vector<QueuedLeave>& leaves) {
 
 void BulletWorld::deliver() {
     // This step's touching pairs: manifolds with at least one contact point.
+    // Gathered first, then looked up in the known pairs with their memory asked for ahead, in the
+    // same order.
     m_pairs.beginStep();
+    m_touching.clear();
     const int n = m_dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -85,6 +88,14 @@ void BulletWorld::deliver() {
         if (!a || !b || a == b || !a->alive || !b->alive) continue;
         // Level geometry that never moves touching a static trigger is no event.
         if (!a->body && !b->body && !a->mover && !b->mover) continue;
+        m_touching.push_back({a, b});
+    }
+    const size_t touching = m_touching.size();
+    for (size_t i = 0; i < touching; ++i) {
+        if (i + kAhead * 2 < touching) m_pairs.prefetchSlot(m_touching[i + kAhead * 2].a, m_touching[i + kAhead * 2].b);
+        if (i + kAhead < touching) m_pairs.prefetchPair(m_touching[i + kAhead].a, m_touching[i + kAhead].b);
+        ColliderProxy* a = m_touching[i].a;
+        ColliderProxy* b = m_touching[i].b;
         m_pairs.add(a, b, a->trigger || b->trigger);
     }
     m_pairs.diff();

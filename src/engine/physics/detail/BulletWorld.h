@@ -150,6 +150,11 @@ private:
     std::vector<QueuedLeave> m_queuedLeaves;
     std::vector<QueuedLeave> m_leavesNow;  // scratch for leaves told at once
     std::vector<size_t> m_staysNow;        // scratch: this step's stays that someone hears
+    struct Touching {
+        ColliderProxy* a;
+        ColliderProxy* b;
+    };
+    std::vector<Touching> m_touching;  // scratch: this step's touching pairs, as Bullet lists them
     uint32_t m_nextId = 1;
     uint64_t m_steps = 0;  // physics steps taken: what was built at this count has not been stepped yet
     uint64_t m_gravityVersion = 0;  // of PhysicsWorld's gravity last applied
