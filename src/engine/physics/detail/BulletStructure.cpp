@@ -62,7 +62,7 @@ void BulletWorld::structural(float h, bool beforeStep) {
         m_attachAll = false;
     }
     // Each record, its component and its object live apart: they are asked for a few records
-    // ahead, so the walk waits on memory once rather than three times per record.
+    // ahead, so the walk does not wait on each of them in turn.
     const size_t colliders = m_colliders.size();
     for (size_t i = 0; i < colliders; ++i) {
         if (i + kAhead * 2 < colliders) prefetch(m_colliders[i + kAhead * 2].get());
