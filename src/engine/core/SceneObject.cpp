@@ -116,7 +116,12 @@ void SceneObject::markWorldDirty() {
 
 void SceneObject::updateWorld() const {
     if (!m_worldStale) return;
-    if (m_parent) m_parent->updateWorld();
+    if (!m_parent) {
+        m_worldStale = false;  // a root's world is its local transform: nothing to keep
+        return;
+    }
+    m_parent->updateWorld();
+    if (!m_world) m_world = std::make_unique<WorldCache>();
     // Multiplied out from this object upwards, as the transform has always been composed.
     Mat4 m = localMatrix();
     Quat q = m_localRotation;
@@ -126,18 +131,18 @@ void SceneObject::updateWorld() const {
         q = o->m_localRotation * q;
         s *= o->m_localScale;
     }
-    m_worldMatrix = m;
-    m_worldRotation = q;
-    m_worldScale = s;
-    m_worldPosition = m_parent ? Vec3(m_parent->m_worldMatrix * Vec4(m_localPosition, 1.f)) : m_localPosition;
-    m_worldStamp = m_parent ? std::max(m_stamp, m_parent->m_worldStamp) : m_stamp;
+    m_world->matrix = m;
+    m_world->rotation = q;
+    m_world->scale = s;
+    m_world->position = Vec3(m_parent->worldMatrix() * Vec4(m_localPosition, 1.f));
+    m_world->stamp = std::max(m_stamp, m_parent->worldStamp());
     m_worldStale = false;
 }
 
 uint64_t SceneObject::worldStamp() const {
     if (!m_parent) return m_stamp;
     updateWorld();
-    return m_worldStamp;
+    return m_world->stamp;
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
@@ -161,25 +166,25 @@ Mat4 SceneObject::localMatrix() const {
 
 Mat4 SceneObject::worldMatrix() const {
     updateWorld();
-    return m_worldMatrix;
+    return m_parent ? m_world->matrix : localMatrix();
 }
 
 Vec3 SceneObject::position() const {
     if (!m_parent) return m_localPosition;
     updateWorld();
-    return m_worldPosition;
+    return m_world->position;
 }
 
 Quat SceneObject::rotation() const {
     if (!m_parent) return m_localRotation;
     updateWorld();
-    return m_worldRotation;
+    return m_world->rotation;
 }
 
 Vec3 SceneObject::lossyScale() const {
     if (!m_parent) return m_localScale;
     updateWorld();
-    return m_worldScale;
+    return m_world->scale;
 }
 
 void SceneObject::setPosition(Vec3 p) {

@@ -139,12 +139,16 @@ private:
     // The values are the ones the ancestor chain gives when multiplied out from this object
     // upwards, so the cache changes no result.
     // The local matrix is not kept: it is made again from the local values when needed, the same
-    // way each time.
-    mutable Mat4 m_worldMatrix{1.f};
-    mutable Vec3 m_worldPosition{0.f};
-    mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
-    mutable Vec3 m_worldScale{1.f};
-    mutable uint64_t m_worldStamp = 0;
+    // way each time. A root's world transform is its local one, so only objects with a parent keep
+    // a world cache (made on first use; most objects of a large level are roots).
+    struct WorldCache {
+        Mat4 matrix{1.f};
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+        uint64_t stamp = 0;
+    };
+    mutable std::unique_ptr<WorldCache> m_world;
     uint64_t m_serial = 0;
     mutable bool m_worldStale = true;
     bool m_activeSelf = true;
