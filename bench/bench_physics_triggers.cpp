@@ -74,6 +74,34 @@ void BM_StillTriggers(benchmark::State& state) {
     resetAll();
 }
 
+// 1,000 trigger boxes 1 x 1 x 1 heaped in one place, every one overlapping every other: still ones
+// (no body, which never pair among themselves) or each on a kinematic body (which do: about half a
+// million trigger pairs entering at once and staying). 120 frames of 1/60 s, timed whole.
+void BM_OverlappingTriggerBoxes(benchmark::State& state) {
+    const int n = 1000;
+    const bool onBodies = state.range(0) != 0;
+    for (auto _ : state) {
+        resetAll();
+        Scene& s = engine().scene();
+        for (int i = 0; i < n; ++i) {
+            SceneObject& box = s.createObject("Zone");
+            box.setPosition({0.001f * float(i % 10), 0.5f, 0.001f * float(i / 10)});
+            auto* c = box.addComponent<BoxCollider>();
+            c->isTrigger = true;
+            if (onBodies) box.addComponent<RigidBody>()->isKinematic = true;
+        }
+        const double t0 = threadSeconds();
+        for (int f = 0; f < 120; ++f) engine().step(1.f / 60.f);
+        const double dt = threadSeconds() - t0;
+        state.SetIterationTime(dt);
+        std::printf("1000 overlapping trigger boxes%s, 120 frames: %.3f s\n", onBodies ? " on kinematic bodies" : " (still)",
+                    dt);
+        resetAll();
+    }
+}
+
+BENCHMARK(BM_OverlappingTriggerBoxes)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StillTriggers)->Arg(1000)->Arg(5000)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

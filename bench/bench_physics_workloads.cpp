@@ -26,6 +26,9 @@
 // bit-identical; coins: N of N collected in both; turrets: enter counts within 1 %.
 //
 // Usage: bench_physics_workloads [patrol|coins|turrets ...] [--n 1000,5000] [--reps 3]
+//        bench_physics_workloads WORKLOAD --n N --alone ours|bare
+// (--alone: builds and runs that one world in this process and prints nothing, for a profiler
+// such as heaptrack or perf to look at one side alone.)
 #include <btBulletDynamicsCommon.h>
 
 #include <malloc.h>
@@ -586,6 +589,14 @@ double peakMb(Load load, const Layout& L) {
     return mb;
 }
 
+// One world built and run through every frame, as peakMb's child does, without measuring.
+template <class World>
+void runAlone(Load load, const Layout& L) {
+    World w(load, L);
+    if constexpr (std::is_same_v<World, BareWorld>) w.numberBodies();
+    for (int f = 0; f <= kFrames; ++f) w.frame();
+}
+
 struct Run {
     double ours = 0, bare = 0;  // ms per frame
     Work ourWork, bareWork;
@@ -671,12 +682,15 @@ int main(int argc, char** argv) {
     std::vector<Load> loads;
     std::vector<int> sizes;
     int reps = 3;
+    std::string alone;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "patrol") loads.push_back(Load::Patrol);
         else if (a == "coins") loads.push_back(Load::Coins);
         else if (a == "turrets") loads.push_back(Load::Turrets);
         else if (a == "--reps" && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--alone" && i + 1 < argc && (std::string(argv[i + 1]) == "ours" || std::string(argv[i + 1]) == "bare"))
+            alone = argv[++i];
         else if (a == "--n" && i + 1 < argc) {
             std::string list = argv[++i];
             for (size_t p = 0; p < list.size();) {
@@ -692,6 +706,15 @@ int main(int argc, char** argv) {
     if (loads.empty()) loads = {Load::Patrol, Load::Coins, Load::Turrets};
     if (sizes.empty()) sizes = {1000, 5000};
     resetAll();  // the engine's statics belong to the baseline of every child
+    if (!alone.empty()) {
+        for (Load l : loads)
+            for (int n : sizes) {
+                const Layout L = layoutFor(l, n);
+                if (alone == "ours") runAlone<OurWorld>(l, L);
+                else runAlone<BareWorld>(l, L);
+            }
+        return 0;
+    }
     bool ok = true;
     for (Load l : loads)
         for (int n : sizes) ok = report(l, n, reps) && ok;

@@ -6,7 +6,24 @@
 
 namespace eng {
 
-Component::~Component() {
+Component::~Component() { releaseAnchor(); }
+
+const std::shared_ptr<detail::Anchor>& Component::anchor() const {
+    if (!m_anchor) {
+        m_anchor = std::make_shared<detail::Anchor>();
+        m_anchor->component = m_anchorReleased ? nullptr : const_cast<Component*>(this);
+        m_anchor->marked = m_anchorMarked;
+    }
+    return m_anchor;
+}
+
+void Component::markAnchor() {
+    m_anchorMarked = true;
+    if (m_anchor) m_anchor->marked = true;
+}
+
+void Component::releaseAnchor() {
+    m_anchorReleased = true;
     if (m_anchor) m_anchor->component = nullptr;
 }
 

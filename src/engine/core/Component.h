@@ -54,7 +54,9 @@ public:
     bool hadFirstFrame() const { return m_started; }
 
     template <class T> T* getComponent() const;
-    Ref<Component> ref() const { return Ref<Component>::fromAnchor(m_anchor); }
+    Ref<Component> ref() const { return Ref<Component>::fromAnchor(anchor()); }
+    // Whether a handle to it was ever made (its anchor exists): copies map only such parts.
+    bool hasAnchor() const { return m_anchor != nullptr; }
 
     // --- resumable routines: owned by this component, end with it ---
     // Runs the routine up to its first wait inside this call.
@@ -78,10 +80,14 @@ private:
     friend class Template;
 
     void refreshRunnable();
+    // The anchor its handles share, made by the first handle: most components never get one.
+    const std::shared_ptr<detail::Anchor>& anchor() const;
+    void markAnchor();     // marked for destruction: its handles read none from now on
+    void releaseAnchor();  // its memory goes: its handles reach nothing
 
     SceneObject* m_object = nullptr;
     const TypeInfo* m_type = nullptr;
-    std::shared_ptr<detail::Anchor> m_anchor;
+    mutable std::shared_ptr<detail::Anchor> m_anchor;  // none until a handle is made
     bool m_enabled = true;
     bool m_created = false;     // onCreate ran
     bool m_started = false;     // onFirstFrame ran
@@ -91,8 +97,10 @@ private:
     bool m_inScene = false;     // belongs to a scene (not to a template)
     bool m_pending = false;     // listed in its scene's first-frame queue
     bool m_deafToStay = false;  // its class keeps the default onTriggerStay
+    bool m_anchorMarked = false;    // what an anchor made from now on starts with
+    bool m_anchorReleased = false;
+    uint32_t m_slot = 0;        // in its scene's component list
     uint64_t m_serial = 0;      // creation order
-    size_t m_slot = 0;          // in its scene's component list
 };
 
 // A listener that calls `fn` on `self` while `self` is present and does nothing once it is gone or

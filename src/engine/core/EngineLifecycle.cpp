@@ -73,9 +73,9 @@ void Engine::markDestroyed(SceneObject& obj) {
     collectTree(obj, tree);
     for (SceneObject* o : tree) {
         o->m_destroyed = true;
-        o->m_anchor->marked = true;
+        o->markAnchor();
         for (auto& c : o->m_components) {
-            c->m_anchor->marked = true;
+            c->markAnchor();
             c->refreshRunnable();
         }
     }
@@ -86,7 +86,7 @@ void Engine::markDestroyed(Component& c) {
     if (c.m_destroyed) return;
     ++m_destructionMarks;
     c.m_destroyed = true;
-    c.m_anchor->marked = true;
+    c.markAnchor();
     c.refreshRunnable();
     m_componentsToDestroy.push_back(&c);
 }
@@ -142,7 +142,7 @@ void Engine::tearDown(const std::vector<Component*>& going) {
     // marked first, then every enabled one gets onDisable, then every created one onDestroy.
     for (Component* c : going) {
         c->m_destroyed = true;
-        c->m_anchor->marked = true;
+        c->markAnchor();
         c->refreshRunnable();
     }
     ++m_walkDepth;
@@ -157,7 +157,7 @@ void Engine::tearDown(const std::vector<Component*>& going) {
 }
 
 void Engine::forgetComponent(Scene* scene, Component& c) {
-    c.m_anchor->component = nullptr;
+    c.releaseAnchor();
     if (!scene) return;
     scene->unindexComponent(c);
     scene->freeComponentSlot(c);
@@ -182,7 +182,7 @@ void Engine::destroyNow(SceneObject& obj) {
     if (obj.m_parent) std::erase(obj.m_parent->m_children, &obj);
     obj.m_parent = nullptr;
     for (SceneObject* o : tree) {
-        o->m_anchor->object = nullptr;
+        o->releaseAnchor();
         for (auto& c : o->m_components) forgetComponent(scene, *c);
         if (scene) scene->unindexObject(*o);
     }

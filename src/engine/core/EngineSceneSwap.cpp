@@ -88,16 +88,16 @@ void Engine::swapTo(std::unique_ptr<PreparedScene> prepared) {
     }
     for (SceneObject* o : doomed) {
         o->m_destroyed = true;
-        o->m_anchor->marked = true;
+        o->markAnchor();
     }
     tearDown(componentsOf(doomed));
     for (SceneObject* o : doomed) {
-        o->m_anchor->object = nullptr;
-        for (auto& c : o->m_components) c->m_anchor->component = nullptr;
+        o->releaseAnchor();
+        for (auto& c : o->m_components) c->releaseAnchor();
     }
     // What was marked in the old scene goes with it; marked parts of survivors wait for step 7.
-    std::erase_if(m_toDestroy, [](SceneObject* o) { return o->m_anchor->object == nullptr; });
-    std::erase_if(m_componentsToDestroy, [](Component* c) { return c->m_anchor->component == nullptr; });
+    std::erase_if(m_toDestroy, [](SceneObject* o) { return o->m_anchorReleased; });
+    std::erase_if(m_componentsToDestroy, [](Component* c) { return c->m_anchorReleased; });
     std::erase_if(m_delayed, [](const DelayedDestroy& d) { return !d.object && !d.component; });
 
     auto next = std::make_unique<Scene>(prepared->name(), prepared->buildIndex());

@@ -15,9 +15,8 @@ Scene::~Scene() {
     // Clear every anchor first so no handle sees a half-destroyed object.
     for (auto& o : m_objects) {
         if (!o) continue;  // moved into the next scene
-        o->m_anchor->object = nullptr;
-        for (auto& c : o->m_components)
-            if (c->m_anchor) c->m_anchor->component = nullptr;
+        o->releaseAnchor();
+        for (auto& c : o->m_components) c->releaseAnchor();
     }
     m_objects.clear();
 }
@@ -100,12 +99,12 @@ std::vector<SceneObject*> Scene::roots() const {
 // ---- the object and component lists ----
 
 void Scene::addObject(std::unique_ptr<SceneObject> o) {
-    o->m_slot = m_objects.size();
+    o->m_slot = uint32_t(m_objects.size());
     m_objects.push_back(std::move(o));
 }
 
 void Scene::addComponentSlot(Component& c) {
-    c.m_slot = m_components.size();
+    c.m_slot = uint32_t(m_components.size());
     m_components.push_back(&c);
 }
 
@@ -126,14 +125,14 @@ void Scene::freeComponentSlot(Component& c) {
 void Scene::compactObjects() const {
     if (m_objectHoles == 0) return;
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return !o; });
-    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
+    for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = uint32_t(i);
     m_objectHoles = 0;
 }
 
 void Scene::compactComponents() {
     if (m_componentHoles == 0) return;
     std::erase(m_components, nullptr);
-    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = uint32_t(i);
     m_componentHoles = 0;
 }
 
@@ -176,12 +175,15 @@ void Scene::unindexObject(SceneObject& o) {
     if (auto it = m_byName.find(o.m_name); it != m_byName.end()) it->second.remove(&o, o.m_serial);
 }
 
+// Every type of the component's line but Component itself: the component list answers that one.
 void Scene::indexComponent(Component& c) {
-    for (const TypeInfo* t = c.m_type; t; t = t->base) m_byType[t].insert(&c, c.m_serial);
+    const TypeInfo* root = &typeOf<Component>();
+    for (const TypeInfo* t = c.m_type; t && t != root; t = t->base) m_byType[t].insert(&c, c.m_serial);
 }
 
 void Scene::unindexComponent(Component& c) {
-    for (const TypeInfo* t = c.m_type; t; t = t->base)
+    const TypeInfo* root = &typeOf<Component>();
+    for (const TypeInfo* t = c.m_type; t && t != root; t = t->base)
         if (auto it = m_byType.find(t); it != m_byType.end()) it->second.remove(&c, c.m_serial);
 }
 

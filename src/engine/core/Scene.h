@@ -106,6 +106,11 @@ private:
 
 template <class T>
 T* Scene::findFirst() const {
+    if constexpr (std::is_same_v<T, Component>) {
+        for (Component* c : m_components)
+            if (c && c->isActiveAndEnabled()) return c;
+        return nullptr;
+    }
     if (auto* list = componentsOfType(typeOf<T>()))
         for (const auto& e : list->entries())
             if (e.item && e.item->isActiveAndEnabled()) return static_cast<T*>(e.item);
@@ -115,6 +120,12 @@ T* Scene::findFirst() const {
 template <class T>
 std::vector<T*> Scene::findAll(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (std::is_same_v<T, Component>) {
+        // Not indexed by type: the component list is in creation order too.
+        for (Component* c : m_components)
+            if (c && !c->isDestroyed() && (includeInactive || c->isActiveAndEnabled())) out.push_back(c);
+        return out;
+    }
     if (auto* list = componentsOfType(typeOf<T>()))
         for (const auto& e : list->entries())
             if (e.item && !e.item->isDestroyed() && (includeInactive || e.item->isActiveAndEnabled()))

@@ -17,15 +17,30 @@ namespace {
 uint64_t g_transformStamp = 0;
 }
 
-SceneObject::SceneObject(std::string name) : m_name(std::move(name)), m_anchor(std::make_shared<detail::Anchor>()) {
-    m_anchor->object = this;
-    m_stamp = ++g_transformStamp;
-}
+SceneObject::SceneObject(std::string name) : m_name(std::move(name)) { m_stamp = ++g_transformStamp; }
 
 SceneObject::~SceneObject() {
-    m_anchor->object = nullptr;
-    for (auto& c : m_components)
-        if (c->m_anchor) c->m_anchor->component = nullptr;
+    releaseAnchor();
+    for (auto& c : m_components) c->releaseAnchor();
+}
+
+const std::shared_ptr<detail::Anchor>& SceneObject::anchor() const {
+    if (!m_anchor) {
+        m_anchor = std::make_shared<detail::Anchor>();
+        m_anchor->object = m_anchorReleased ? nullptr : const_cast<SceneObject*>(this);
+        m_anchor->marked = m_anchorMarked;
+    }
+    return m_anchor;
+}
+
+void SceneObject::markAnchor() {
+    m_anchorMarked = true;
+    if (m_anchor) m_anchor->marked = true;
+}
+
+void SceneObject::releaseAnchor() {
+    m_anchorReleased = true;
+    if (m_anchor) m_anchor->object = nullptr;
 }
 
 void SceneObject::setName(std::string name) {
@@ -88,7 +103,6 @@ SceneObject& SceneObject::root() {
 
 void SceneObject::touchTransform() {
     m_stamp = ++g_transformStamp;
-    m_localStale = true;
     markWorldDirty();
 }
 
@@ -102,7 +116,12 @@ void SceneObject::markWorldDirty() {
 
 void SceneObject::updateWorld() const {
     if (!m_worldStale) return;
-    if (m_parent) m_parent->updateWorld();
+    if (!m_parent) {
+        m_worldStale = false;  // a root's world is its local transform: nothing to keep
+        return;
+    }
+    m_parent->updateWorld();
+    if (!m_world) m_world = std::make_unique<WorldCache>();
     // Multiplied out from this object upwards, as the transform has always been composed.
     Mat4 m = localMatrix();
     Quat q = m_localRotation;
@@ -112,18 +131,18 @@ void SceneObject::updateWorld() const {
         q = o->m_localRotation * q;
         s *= o->m_localScale;
     }
-    m_worldMatrix = m;
-    m_worldRotation = q;
-    m_worldScale = s;
-    m_worldPosition = m_parent ? Vec3(m_parent->m_worldMatrix * Vec4(m_localPosition, 1.f)) : m_localPosition;
-    m_worldStamp = m_parent ? std::max(m_stamp, m_parent->m_worldStamp) : m_stamp;
+    m_world->matrix = m;
+    m_world->rotation = q;
+    m_world->scale = s;
+    m_world->position = Vec3(m_parent->worldMatrix() * Vec4(m_localPosition, 1.f));
+    m_world->stamp = std::max(m_stamp, m_parent->worldStamp());
     m_worldStale = false;
 }
 
 uint64_t SceneObject::worldStamp() const {
     if (!m_parent) return m_stamp;
     updateWorld();
-    return m_worldStamp;
+    return m_world->stamp;
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
@@ -140,36 +159,32 @@ void SceneObject::setLocalScale(Vec3 s) {
 }
 
 Mat4 SceneObject::localMatrix() const {
-    if (m_localStale) {
-        Mat4 m = glm::translate(Mat4(1.f), m_localPosition);
-        m = m * glm::toMat4(m_localRotation);
-        m_localMatrix = glm::scale(m, m_localScale);
-        m_localStale = false;
-    }
-    return m_localMatrix;
+    Mat4 m = glm::translate(Mat4(1.f), m_localPosition);
+    m = m * glm::toMat4(m_localRotation);
+    return glm::scale(m, m_localScale);
 }
 
 Mat4 SceneObject::worldMatrix() const {
     updateWorld();
-    return m_worldMatrix;
+    return m_parent ? m_world->matrix : localMatrix();
 }
 
 Vec3 SceneObject::position() const {
     if (!m_parent) return m_localPosition;
     updateWorld();
-    return m_worldPosition;
+    return m_world->position;
 }
 
 Quat SceneObject::rotation() const {
     if (!m_parent) return m_localRotation;
     updateWorld();
-    return m_worldRotation;
+    return m_world->rotation;
 }
 
 Vec3 SceneObject::lossyScale() const {
     if (!m_parent) return m_localScale;
     updateWorld();
-    return m_worldScale;
+    return m_world->scale;
 }
 
 void SceneObject::setPosition(Vec3 p) {
@@ -290,9 +305,10 @@ void SceneObject::attachComponent(std::unique_ptr<Component> c) {
         const Component& dynamic = *c;  // typeid of a plain reference: clang warns on *c
         c->m_type = TypeRegistry::get().find(typeid(dynamic));
     }
-    c->m_anchor = std::make_shared<detail::Anchor>();
-    c->m_anchor->object = nullptr;
-    c->m_anchor->component = c.get();
+    // A fresh identity: handles to it are made from here on.
+    c->m_anchor.reset();
+    c->m_anchorMarked = false;
+    c->m_anchorReleased = false;
     Component* raw = c.get();
     m_components.push_back(std::move(c));
     if (m_scene) {

@@ -30,7 +30,9 @@ public:
     bool compareTag(std::string_view t) const { return m_tag == t; }
     // Path from the scene root ("Canvas/ScoreText"), for messages and the dump.
     std::string path() const;
-    Ref<SceneObject> ref() const { return Ref<SceneObject>::fromAnchor(m_anchor); }
+    Ref<SceneObject> ref() const { return Ref<SceneObject>::fromAnchor(anchor()); }
+    // Whether a handle to it was ever made (its anchor exists): copies map only such parts.
+    bool hasAnchor() const { return m_anchor != nullptr; }
     Scene* scene() const { return m_scene; }
     uint64_t serial() const { return m_serial; }
 
@@ -106,6 +108,10 @@ private:
 
     SceneObject(std::string name);
     void attachComponent(std::unique_ptr<Component> c);
+    // The anchor its handles share, made by the first handle: most objects never get one.
+    const std::shared_ptr<detail::Anchor>& anchor() const;
+    void markAnchor();     // marked for destruction: its handles read none from now on
+    void releaseAnchor();  // its memory goes: its handles reach nothing
     void refreshActive();  // recompute the cached hierarchy flag below this object
     void touchTransform();
     void markWorldDirty();      // this object and every descendant whose world is still cached
@@ -119,32 +125,38 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    std::shared_ptr<detail::Anchor> m_anchor;
+    mutable std::shared_ptr<detail::Anchor> m_anchor;  // none until a handle is made
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
     Vec3 m_lastLocalEuler{0.f};  // the angles last written, so read-add-write spins stay smooth
     Quat m_lastLocalEulerRot{1.f, 0.f, 0.f, 0.f};
+    uint32_t m_slot = 0;  // in its scene's object list
     uint64_t m_stamp = 0;
     // The transform as world space sees it, computed on first use after a change to this object's
     // or an ancestor's transform and kept until the next (a still object costs nothing per frame).
     // A stale object's descendants are all stale, a current object's ancestors all current.
     // The values are the ones the ancestor chain gives when multiplied out from this object
     // upwards, so the cache changes no result.
-    mutable Mat4 m_localMatrix{1.f};
-    mutable Mat4 m_worldMatrix{1.f};
-    mutable Vec3 m_worldPosition{0.f};
-    mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
-    mutable Vec3 m_worldScale{1.f};
-    mutable uint64_t m_worldStamp = 0;
-    mutable bool m_localStale = true;
-    mutable bool m_worldStale = true;
+    // The local matrix is not kept: it is made again from the local values when needed, the same
+    // way each time. A root's world transform is its local one, so only objects with a parent keep
+    // a world cache (made on first use; most objects of a large level are roots).
+    struct WorldCache {
+        Mat4 matrix{1.f};
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+        uint64_t stamp = 0;
+    };
+    mutable std::unique_ptr<WorldCache> m_world;
     uint64_t m_serial = 0;
-    size_t m_slot = 0;  // in its scene's object list
+    mutable bool m_worldStale = true;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyed = false;
     bool m_survivesLoad = false;
+    bool m_anchorMarked = false;    // what an anchor made from now on starts with
+    bool m_anchorReleased = false;
 };
 
 // ---- templates ----

@@ -18,11 +18,12 @@ SceneObject& copyOne(const SceneObject& src, Owner& into, SceneObject* parent, R
     if (dst.localRotation() != src.localRotation()) dst.setLocalRotation(src.localRotation());
     dst.setLocalScale(src.localScale());
     if (!parent && src.survivesLoad()) dst.setSurvivesLoad(true);
-    remap[src.ref().anchorShared().get()] = dst.ref().anchorShared();
+    // Only parts that a handle points at can be pointed at from inside the tree.
+    if (src.hasAnchor()) remap[src.ref().anchorShared().get()] = dst.ref().anchorShared();
     for (auto& c : src.components()) {
         if (c->isDestroyed()) continue;
         Component* copy = dst.addComponentCopy(*c);
-        remap[c->ref().anchorShared().get()] = copy->ref().anchorShared();
+        if (c->hasAnchor()) remap[c->ref().anchorShared().get()] = copy->ref().anchorShared();
         made.push_back(copy);
     }
     return dst;

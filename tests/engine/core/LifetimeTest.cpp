@@ -64,6 +64,34 @@ TEST_F(Lifetime, HandlesReadAsNoneFromTheMarkAndGoDeadWithTheMemory) {
     EXPECT_THROW((void)cref->frames, DeadHandleError);
 }
 
+// Keeps, while it goes, a handle to its own object made only then.
+struct LateHolder : Component {
+    static Ref<SceneObject> held;
+    void onDestroy() override { held = Ref<SceneObject>(&object()); }
+};
+Ref<SceneObject> LateHolder::held;
+ENG_COMPONENT(LateHolder, Component)
+
+TEST_F(Lifetime, AHandleFirstMadeAfterTheMarkReadsAsNoneAndGoesDeadWithTheMemory) {
+    // Nothing held a handle to these before they were marked.
+    auto& o = activeScene().createObject("Coin");
+    auto* c = o.addComponent<Counter>();
+    o.addComponent<LateHolder>();
+    auto& survivor = activeScene().createObject("Rock");
+    auto* kept = survivor.addComponent<Counter>();
+    destroy(o);
+    destroy(*kept);
+    EXPECT_FALSE(Ref<SceneObject>(&o));
+    EXPECT_FALSE(Ref<Counter>(c));
+    EXPECT_FALSE(Ref<Counter>(kept));
+    EXPECT_TRUE(Ref<SceneObject>(&survivor));
+    EXPECT_EQ(Ref<SceneObject>(&o).target(), &o);  // its memory is there until step 7
+    engine().step(0.01f);
+    EXPECT_FALSE(LateHolder::held);
+    EXPECT_THROW(LateHolder::held->name(), DeadHandleError);
+    LateHolder::held.reset();
+}
+
 TEST_F(Lifetime, AComponentDestroyedAloneReadsAsNoneAtOnce) {
     auto& o = activeScene().createObject("Door");
     auto* c = o.addComponent<Counter>();
@@ -141,6 +169,9 @@ TEST_F(Lifetime, LookupsByTagNameAndType) {
     EXPECT_EQ(findWithTag("Ground"), &b);
     EXPECT_EQ(activeScene().findFirst<Collider0>(), box);  // subtypes match
     EXPECT_EQ(activeScene().findAll<Collider0>(true).size(), 2u);
+    // Component itself: every component, in creation order.
+    EXPECT_EQ(activeScene().findFirst<Component>(), box);
+    EXPECT_EQ(activeScene().findAll<Component>(true), (std::vector<Component*>{inner, box}));
     EXPECT_EQ(hidden.getComponentInChildren<Box0>(), nullptr);
     EXPECT_EQ(hidden.getComponentInChildren<Box0>(true), inner);
     EXPECT_EQ(inner->object().getComponentInParent<Box0>(), inner);

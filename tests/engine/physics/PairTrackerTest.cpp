@@ -53,7 +53,7 @@ TEST(PairTracker, MatchesAModelOverManySteps) {
         tracker.diff();
 
         // The model: leaves for told pairs that stopped or switched kind (both sides alive), enters
-        // for new or switched pairs, stays for the rest.
+        // for new or switched pairs, stays for the trigger pairs among the rest.
         std::vector<Key> wantLeaves, wantEnters, wantStays;
         for (auto& [k, trigger] : told) {
             const bool live = proxies[k.first - 1].alive && proxies[k.second - 1].alive;
@@ -62,7 +62,8 @@ TEST(PairTracker, MatchesAModelOverManySteps) {
         }
         for (auto& [k, trigger] : now) {
             auto it = told.find(k);
-            (it != told.end() && it->second == trigger ? wantStays : wantEnters).push_back(k);
+            if (it == told.end() || it->second != trigger) wantEnters.push_back(k);
+            else if (trigger) wantStays.push_back(k);
         }
         std::vector<Key> gotLeaves, gotEnters, gotStays;
         for (const Tracker::Pair& p : tracker.leaves()) gotLeaves.push_back({p.a->id, p.b->id});

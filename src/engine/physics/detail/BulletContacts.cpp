@@ -12,6 +12,14 @@ namespace {
 // layers, then one rule of ours: parts of one owner never pair. The filter is asked only when two
 // bounding boxes begin to overlap, so a layer change takes the object out of the broadphase and
 // puts it back (see relayer).
+// One body, or the object carrying static colliders: its parts never pair with each other. A
+// collider's own object is re-made whenever its body changes, so `body` is the one it was built for.
+const void* ownerOf(const ObjectTag& t) {
+    if (t.body) return t.body;
+    if (t.collider->body) return t.collider->body;
+    return t.collider->object;
+}
+
 class OwnerFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -24,7 +32,7 @@ public:
         if (!(t0->group & t1->mask) || !(t1->group & t0->mask)) return false;
         // Parts of one owner can only meet through a trigger (a body's solids are one object).
         if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) return true;
-        return t0->owner != t1->owner;
+        return ownerOf(*t0) != ownerOf(*t1);
     }
 };
 
@@ -66,7 +74,10 @@ void BulletWorld::tellLeaves(std::vector<QueuedLeave>& leaves) {
 
 void BulletWorld::deliver() {
     // This step's touching pairs: manifolds with at least one contact point.
+    // Gathered first, then looked up in the known pairs with their memory asked for ahead, in the
+    // same order.
     m_pairs.beginStep();
+    m_touching.clear();
     const int n = m_dispatcher->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -77,6 +88,14 @@ void BulletWorld::deliver() {
         if (!a || !b || a == b || !a->alive || !b->alive) continue;
         // Level geometry that never moves touching a static trigger is no event.
         if (!a->body && !b->body && !a->mover && !b->mover) continue;
+        m_touching.push_back({a, b});
+    }
+    const size_t touching = m_touching.size();
+    for (size_t i = 0; i < touching; ++i) {
+        if (i + kAhead * 2 < touching) m_pairs.prefetchSlot(m_touching[i + kAhead * 2].a, m_touching[i + kAhead * 2].b);
+        if (i + kAhead < touching) m_pairs.prefetchPair(m_touching[i + kAhead].a, m_touching[i + kAhead].b);
+        ColliderProxy* a = m_touching[i].a;
+        ColliderProxy* b = m_touching[i].b;
         m_pairs.add(a, b, a->trigger || b->trigger);
     }
     m_pairs.diff();

@@ -17,14 +17,7 @@ void BulletWorld::sync(float h) {
     m_deadBodies.clear();
     sweepGone();
     applyGravity();
-    structural(h);
-    for (auto& b : m_bodies) {
-        if (!b->inWorld) continue;
-        followGameMoves(*b);
-        applyInbox(*b);
-    }
-    for (auto& b : m_bodies)
-        if (b->inWorld) placeFollowers(*b);
+    structural(h, true);
 }
 
 void BulletWorld::applyGravity() {
@@ -42,7 +35,7 @@ void BulletWorld::applyGravity() {
 
 btTransform BulletWorld::poseAtNextStep(const BodyProxy& b) const {
     if (!b.body) return toBt(b.object->position(), b.object->rotation());  // built later in this sync
-    if (b.kinematic) return b.hasTarget ? toBt(b.targetPos, b.targetRot) : b.motion.pose;
+    if (b.kinematic) return b.hasTarget ? toBt(b.targetPos, b.targetRot) : b.motion->pose;
     return b.body->getWorldTransform();
 }
 
@@ -60,7 +53,7 @@ void BulletWorld::followGameMoves(BodyProxy& b) {
         const btTransform t = toBt(p, q);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
-        b.motion.pose = t;
+        b.motion->pose = t;
         b.hasTarget = false;
     } else if (b.kinematic) {
         b.hasTarget = true;
@@ -79,7 +72,7 @@ void BulletWorld::applyInbox(BodyProxy& b) {
     RigidBody::Inbox& in = b.rb->m_inbox;
     if (b.kinematic) {
         in.force = in.torque = Vec3(0.f);
-        if (b.hasTarget) b.motion.pose = toBt(b.targetPos, b.targetRot);
+        if (b.hasTarget) b.motion->pose = toBt(b.targetPos, b.targetRot);
         return;
     }
     if (in.force != Vec3(0.f)) {
@@ -136,8 +129,23 @@ void BulletWorld::moveBody(BodyProxy& b, const Vec3* position, const Quat* rotat
 void BulletWorld::step(float h) {
     m_world->stepSimulation(h, 1, h);
     ++m_steps;
-    for (auto& b : m_bodies)
-        if (b->inWorld) writeBack(*b);
+    const size_t bodies = m_bodies.size();
+    for (size_t i = 0; i < bodies; ++i) {
+        if (i + kAhead * 2 < bodies) prefetch(m_bodies[i + kAhead * 2].get());
+        if (i + kAhead < bodies) {
+            // Bullet's pose and activation state, the object's transform and stamps.
+            const BodyProxy& next = *m_bodies[i + kAhead];
+            if (next.body) {
+                prefetch(next.body.get());
+                prefetch(next.body.get(), 64);
+                prefetch(next.body.get(), 192);
+            }
+            prefetch(next.object, 64);
+            prefetch(next.object, 128);
+            prefetch(next.object, 192);
+        }
+        if (m_bodies[i]->inWorld) writeBack(*m_bodies[i]);
+    }
 }
 
 void BulletWorld::writeBack(BodyProxy& b) {
@@ -162,7 +170,7 @@ void BulletWorld::writeBack(BodyProxy& b) {
         }
     }
     b.stamp = b.object->worldStamp();
-    for (ColliderProxy* m : b.members) m->stamp = m->object->worldStamp();
+    for (ColliderProxy* m : b.members) m->stamp = m->object == b.object ? b.stamp : m->object->worldStamp();
 }
 
 }  // namespace eng::detail

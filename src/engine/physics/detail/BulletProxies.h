@@ -29,7 +29,6 @@ struct ObjectTag {
     BodyProxy* body = nullptr;          // the object is this body
     ColliderProxy* collider = nullptr;  // the object is this collider's own (static or trigger)
     ColliderProxy* single = nullptr;    // a body: its only solid collider, when it has just one
-    const void* owner = nullptr;
     // The game's collision layers as built (engine/physics/CollisionLayers.h): two objects pair
     // only when each one's group is in the other's mask. A body's solids take the union of theirs.
     int group = 1;
@@ -56,33 +55,37 @@ struct ColliderProxy {
     uint32_t id = 0;  // registration order in this world: the contact order
     bool alive = true;
     bool trigger = false;     // as built
+    bool mover = false;       // a static collider that has moved: treated as kinematic from then on
+    bool hearsStays = false;  // whether a stay through it reaches a component
     int group = 1;            // collision layers as built
     int mask = -1;
-    bool mover = false;       // a static collider that has moved: treated as kinematic from then on
     BodyProxy* body = nullptr;  // the body it belongs to
     uint64_t staysAskedAt = ~uint64_t(0);  // the step its listening was last asked
-    bool hearsStays = false;                // whether a stay through it reaches a component
 
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
-    size_t index = 0;  // in the world's list
+    uint32_t index = 0;  // in the world's list
     ColliderRole role = ColliderRole::None;
     bool dirty = true;        // rebuild its Bullet side before the next step
     bool checkAttach = true;  // find its body again
 
     // What the Bullet side was built from.
     ColliderShape shape;
-    Vec3 scale{1.f};
-    std::vector<Vec3> meshVertices;
-    std::vector<int> meshTriangles;
-    std::string meshPrimitive;
-    uint64_t stamp = 0;  // the object's worldStamp when last looked at
+    uint64_t stamp = 0;    // the object's worldStamp when last looked at
+    uint64_t builtAt = 0;  // the world's step count when its own object was made
     btTransform local = btTransform::getIdentity();  // pose in its body's frame (Child, Follower)
-    Vec3 worldPos{0.f};   // Static: pose given to Bullet
-    uint64_t builtAt = 0; // the world's step count when its own object was made
+    Vec3 worldPos{0.f};  // Static: pose given to Bullet
     Quat worldRot{1.f, 0.f, 0.f, 0.f};
-
-    MeshData mesh;
+    Vec3 scale{1.f};     // its object's world scale as built
+    // A mesh collider's data as built and the triangles its shape reads; none for the other
+    // kinds, which are most of a level.
+    struct BuiltMesh {
+        std::vector<Vec3> vertices;
+        std::vector<int> triangles;
+        std::string primitive;
+        MeshData data;
+    };
+    std::unique_ptr<BuiltMesh> builtMesh;
     std::shared_ptr<btCollisionShape> shapeObj;  // shared with equal colliders (not meshes)
     std::unique_ptr<btCollisionObject> own;  // Follower, Static
     ObjectTag tag;
@@ -92,12 +95,12 @@ struct BodyProxy {
     RigidBody* rb = nullptr;
     SceneObject* object = nullptr;
     uint32_t id = 0;
+    uint32_t index = 0;
     bool alive = true;
-    size_t index = 0;
 
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // when the body's shape is not one plain collider
-    TargetMotionState motion;                   // kinematic bodies only
+    std::unique_ptr<TargetMotionState> motion;  // kinematic bodies only
     std::vector<ColliderProxy*> members;        // colliders belonging to it, in attach order
     std::vector<ColliderProxy*> solids;         // the parts of its shape, in child order
     bool rebuild = true;   // shape or settings changed: re-made and re-inserted before the next step

@@ -24,6 +24,15 @@ uint8_t axisBits(Vec3 factor) {
     return uint8_t((factor.x == 0.f ? 1 : 0) | (factor.y == 0.f ? 2 : 0) | (factor.z == 0.f ? 4 : 0));
 }
 
+// The same bits read straight from the fields (what is compared before every step).
+uint8_t frozenPositionBits(const RigidBody& rb) {
+    return uint8_t((rb.freezePositionX ? 1 : 0) | (rb.freezePositionY ? 2 : 0) | (rb.freezePositionZ ? 4 : 0));
+}
+uint8_t frozenRotationBits(const RigidBody& rb) {
+    if (rb.freezeRotation) return 7;
+    return uint8_t((rb.freezeRotationX ? 1 : 0) | (rb.freezeRotationY ? 2 : 0) | (rb.freezeRotationZ ? 4 : 0));
+}
+
 // The collider's pose in its body's frame.
 btTransform relativePose(const ColliderProxy& c, const BodyProxy& b) {
     const Vec3 center = c.collider->center;
@@ -46,22 +55,53 @@ btTransform staticPose(const ColliderProxy& c) {
 
 }  // namespace
 
-void BulletWorld::structural(float h) {
+void BulletWorld::structural(float h, bool beforeStep) {
     m_lastStep = h;
     if (m_attachAll) {
         for (auto& c : m_colliders) c->checkAttach = true;
         m_attachAll = false;
     }
-    for (auto& c : m_colliders) syncCollider(*c);
-    for (auto& bp : m_bodies) {
-        BodyProxy& b = *bp;
+    // Each record, its component and its object live apart: they are asked for a few records
+    // ahead, so the walk does not wait on each of them in turn.
+    const size_t colliders = m_colliders.size();
+    for (size_t i = 0; i < colliders; ++i) {
+        if (i + kAhead * 2 < colliders) prefetch(m_colliders[i + kAhead * 2].get());
+        if (i + kAhead < colliders) {
+            // The component's kind and fields, the object's parent and stamp.
+            const ColliderProxy& next = *m_colliders[i + kAhead];
+            prefetch(next.collider);
+            prefetch(next.collider, 64);
+            prefetch(next.object, 64);
+            prefetch(next.object, 192);
+        }
+        syncCollider(*m_colliders[i]);
+    }
+    // Before a step the same pass takes each body's moves and pushes: a body's followers depend on
+    // nothing but that body's own next pose.
+    const size_t bodies = m_bodies.size();
+    for (size_t i = 0; i < bodies; ++i) {
+        if (i + kAhead * 2 < bodies) prefetch(m_bodies[i + kAhead * 2].get());
+        if (i + kAhead < bodies) {
+            // The component's settings and what game code pushed, the object's parent and stamp.
+            const BodyProxy& next = *m_bodies[i + kAhead];
+            prefetch(next.rb, 64);
+            prefetch(next.rb, 128);
+            prefetch(next.object, 64);
+            prefetch(next.object, 192);
+        }
+        BodyProxy& b = *m_bodies[i];
         const RigidBody& rb = *b.rb;
         if (rb.mass != b.mass || rb.useGravity != b.useGravity || rb.isKinematic != b.kinematic ||
-            rb.freezeRotation != b.freezeRotation || axisBits(rb.positionFactor()) != b.frozenPosition ||
-            axisBits(rb.rotationFactor()) != b.frozenRotation || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+            rb.freezeRotation != b.freezeRotation || frozenPositionBits(rb) != b.frozenPosition ||
+            frozenRotationBits(rb) != b.frozenRotation || rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
             h != b.stepLength)
             b.rebuild = true;
         if (b.rebuild) rebuildBody(b, h);
+        if (beforeStep && b.inWorld) {
+            followGameMoves(b);
+            applyInbox(b);
+            if (b.members.size() > b.solids.size()) placeFollowers(b);
+        }
     }
     m_retiredShapes.clear();
     sweepShapeCache();
@@ -100,7 +140,9 @@ void BulletWorld::syncCollider(ColliderProxy& c) {
     if (s != c.shape || c.collider->isTrigger != c.trigger) c.dirty = true;
     if (!c.dirty && s.kind == ColliderShape::Kind::Mesh) {
         const auto& m = static_cast<const MeshCollider&>(*c.collider);
-        if (m.vertices != c.meshVertices || m.triangles != c.meshTriangles || m.primitive != c.meshPrimitive) c.dirty = true;
+        const auto* built = c.builtMesh.get();
+        if (!built || m.vertices != built->vertices || m.triangles != built->triangles || m.primitive != built->primitive)
+            c.dirty = true;
     }
     if (!c.dirty && (c.collider->collisionGroup != c.group || c.collider->collisionMask != c.mask)) relayer(c);
     if (moved && !c.dirty) {
@@ -132,7 +174,7 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
     if (c.role == ColliderRole::Child && c.body) c.body->rebuild = true;
     // The old shape may still sit in a body's compound until that body is rebuilt below.
     if (c.shapeObj) m_retiredShapes.push_back(std::move(c.shapeObj));
-    if (c.mesh.triangles) m_retiredMeshes.push_back(std::move(c.mesh.triangles));
+    if (c.builtMesh && c.builtMesh->data.triangles) m_retiredMeshes.push_back(std::move(c.builtMesh->data.triangles));
 
     c.shape = c.collider->shapeDesc();
     c.trigger = c.collider->isTrigger;
@@ -143,12 +185,13 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
     std::vector<int> indices;
     if (c.shape.kind == ColliderShape::Kind::Mesh) {
         const auto& m = static_cast<const MeshCollider&>(*c.collider);
-        c.meshVertices = m.vertices;
-        c.meshTriangles = m.triangles;
-        c.meshPrimitive = m.primitive;
+        if (!c.builtMesh) c.builtMesh = std::make_unique<ColliderProxy::BuiltMesh>();
+        c.builtMesh->vertices = m.vertices;
+        c.builtMesh->triangles = m.triangles;
+        c.builtMesh->primitive = m.primitive;
         m.geometry(vertices, indices);
     }
-    if (c.shape.kind == ColliderShape::Kind::Mesh) c.shapeObj = makeShape(c.shape, c.scale, vertices, indices, c.mesh);
+    if (c.shape.kind == ColliderShape::Kind::Mesh) c.shapeObj = makeShape(c.shape, c.scale, vertices, indices, c.builtMesh->data);
     else c.shapeObj = sharedShape(c);
     c.role = ColliderRole::None;
     c.dirty = false;
@@ -174,7 +217,6 @@ void BulletWorld::makeOwnObject(ColliderProxy& c) {
     o->setCollisionShape(c.shapeObj.get());
     c.tag = ObjectTag{};
     c.tag.collider = &c;
-    c.tag.owner = c.body ? static_cast<const void*>(c.body) : static_cast<const void*>(c.object);
     c.tag.group = c.group;
     c.tag.mask = c.mask;
     o->setUserPointer(&c.tag);
@@ -342,7 +384,6 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
         b.lastPos = p;
         b.lastRot = q;
         b.stamp = b.object->worldStamp();
-        b.motion.pose = info.m_startWorldTransform;
         if (!b.kinematic) {
             b.body->setLinearVelocity(toBt(rb.m_inbox.velocity));
             b.body->setAngularVelocity(toBt(rb.m_inbox.angularVelocity * rb.rotationFactor()));
@@ -354,8 +395,9 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
     }
     int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (b.kinematic) {
-        if (!wasKinematic) b.motion.pose = b.body->getWorldTransform();
-        b.body->setMotionState(&b.motion);
+        if (!b.motion) b.motion = std::make_unique<TargetMotionState>();
+        if (!wasKinematic) b.motion->pose = b.body->getWorldTransform();
+        b.body->setMotionState(b.motion.get());
         b.body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.body->setMassProps(0.f, btVector3(0, 0, 0));
         b.body->setLinearVelocity(btVector3(0, 0, 0));

@@ -17,9 +17,9 @@ namespace {
 
 template <class P>
 void swapRemove(std::vector<std::unique_ptr<P>>& list, P& p, std::vector<std::unique_ptr<P>>& dead) {
-    size_t i = p.index;
+    const size_t i = p.index;
     std::swap(list[i], list.back());
-    list[i]->index = i;
+    list[i]->index = uint32_t(i);
     dead.push_back(std::move(list.back()));
     list.pop_back();
 }
@@ -55,9 +55,8 @@ void BulletWorld::addBody(RigidBody& rb) {
     p->rb = &rb;
     p->object = &rb.object();
     p->id = m_nextId++;
-    p->index = m_bodies.size();
+    p->index = uint32_t(m_bodies.size());
     p->tag.body = p.get();
-    p->tag.owner = p.get();
     rb.m_link.proxy = p.get();
     m_bodies.push_back(std::move(p));
     m_attachAll = true;
@@ -74,7 +73,7 @@ void BulletWorld::addCollider(Collider& c) {
     p->collider = &c;
     p->object = &c.object();
     p->id = m_nextId++;
-    p->index = m_colliders.size();
+    p->index = uint32_t(m_colliders.size());
     c.m_link.proxy = p.get();
     m_colliders.push_back(std::move(p));
     m_structureDirty = true;

@@ -42,6 +42,12 @@ inline constexpr int kMaskStatic = kGroupDynamic | kGroupTrigger;
 inline constexpr int kMaskKinematic = kGroupDynamic | kTriggerGroups;
 inline constexpr int kMaskTrigger = kMaskDynamic;
 inline constexpr int kMaskStillTrigger = kGroupDynamic | kGroupKinematic | kGroupTrigger;
+// How many records ahead the walks over every body and collider ask for memory, and the asking
+// (a hint only: nothing is read).
+inline constexpr size_t kAhead = 4;
+inline void prefetch(const void* p, size_t offsetBytes = 0) {
+    __builtin_prefetch(static_cast<const char*>(p) + offsetBytes);
+}
 // Below these speeds (units/s, rad/s) for two seconds a body falls asleep.
 inline constexpr float kSleepLinear = 0.1f;
 inline constexpr float kSleepAngular = 0.1f;
@@ -93,7 +99,7 @@ private:
     void takeOutBody(BodyProxy& b, bool wake);
     void sweepGone();
     void applyGravity();
-    void structural(float h);
+    void structural(float h, bool beforeStep = false);
     void syncCollider(ColliderProxy& c);
     void rebuildCollider(ColliderProxy& c);
     void rebuildBody(BodyProxy& b, float h);
@@ -144,6 +150,11 @@ private:
     std::vector<QueuedLeave> m_queuedLeaves;
     std::vector<QueuedLeave> m_leavesNow;  // scratch for leaves told at once
     std::vector<size_t> m_staysNow;        // scratch: this step's stays that someone hears
+    struct Touching {
+        ColliderProxy* a;
+        ColliderProxy* b;
+    };
+    std::vector<Touching> m_touching;  // scratch: this step's touching pairs, as Bullet lists them
     uint32_t m_nextId = 1;
     uint64_t m_steps = 0;  // physics steps taken: what was built at this count has not been stepped yet
     uint64_t m_gravityVersion = 0;  // of PhysicsWorld's gravity last applied

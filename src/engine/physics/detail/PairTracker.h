@@ -25,9 +25,20 @@ public:
 
     // Collecting this step's touching pairs (duplicates allowed).
     void beginStep() { ++m_step; }
+    // Hints for a pair that add() will be given soon: its table slot (far ahead), then its record
+    // (nearer, once the slot has arrived). Nothing changes.
+    void prefetchSlot(const Proxy* a, const Proxy* b) const {
+        if (m_table.empty()) return;
+        __builtin_prefetch(&m_table[hashOf(keyOf(a, b)) & (m_table.size() - 1)]);
+    }
+    void prefetchPair(const Proxy* a, const Proxy* b) const {
+        if (m_table.empty()) return;
+        const uint32_t idx = m_table[hashOf(keyOf(a, b)) & (m_table.size() - 1)];
+        if (idx != kEmpty) __builtin_prefetch(&m_pairs[idx]);
+    }
     void add(Proxy* a, Proxy* b, bool trigger) {
         if (b->id < a->id) std::swap(a, b);
-        const uint64_t key = (uint64_t(a->id) << 32) | b->id;
+        const uint64_t key = keyOf(a, b);
         uint32_t& slot = findSlot(key);
         if (slot == kEmpty) {
             slot = uint32_t(m_pairs.size());
@@ -59,7 +70,9 @@ public:
             Pair& p = m_pairs[i];
             const bool live = p.a->alive && p.b->alive;
             if (live && p.seen == m_step) {
-                (p.entered ? m_stays : m_enters).push_back(i);
+                // Only trigger pairs stay: a solid pair's one event is its enter.
+                if (!p.entered) m_enters.push_back(i);
+                else if (p.trigger) m_stays.push_back(i);
                 ++i;
                 continue;
             }
@@ -74,8 +87,8 @@ public:
     std::vector<Pair>& pairs() { return m_pairs; }
     const std::vector<Pair>& leaves() const { return m_leaves; }
     const std::vector<size_t>& enters() const { return m_enters; }
-    // In no particular order (the order of the pair list, the same on every run): sort what is
-    // delivered with sortByKey.
+    // Trigger pairs still touching, in no particular order (the order of the pair list, the same on
+    // every run): sort what is delivered with sortByKey.
     const std::vector<size_t>& stays() const { return m_stays; }
     void sortByKey(std::vector<size_t>& indices) const {
         std::sort(indices.begin(), indices.end(), [this](size_t x, size_t y) { return m_pairs[x].key < m_pairs[y].key; });
@@ -100,6 +113,10 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xffffffffu;
+
+    static uint64_t keyOf(const Proxy* a, const Proxy* b) {
+        return a->id < b->id ? (uint64_t(a->id) << 32) | b->id : (uint64_t(b->id) << 32) | a->id;
+    }
 
     static size_t hashOf(uint64_t key) {
         key ^= key >> 33;
