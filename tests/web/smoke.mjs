@@ -90,10 +90,14 @@ try {
     const name = Module.ccall('orb_scene_name', 'string', [], []);
     return t.not ? !t.not.includes(name) : name === t.is;
   }, test, { timeout: timeoutMs });
-  // A few animation frames, so that a freshly loaded menu has laid out and takes taps.
+  // Ten animation frames and half a second, so that a freshly loaded menu has laid out and takes
+  // taps: for its first 0.3 s a scene that replaced one with controls ignores taps (one carried over
+  // from the last scene must not press what appears under the finger), and on a fast machine ten
+  // frames are over before that.
   const settle = () => page.evaluate(() => new Promise((resolve) => {
     let n = 0;
-    const tick = () => (++n >= 10 ? resolve() : requestAnimationFrame(tick));
+    const t0 = performance.now();
+    const tick = () => (++n >= 10 && performance.now() - t0 >= 500 ? resolve() : requestAnimationFrame(tick));
     requestAnimationFrame(tick);
   }));
   await waitScene({ is: 'MainMenu' });
