@@ -19,12 +19,8 @@ namespace eng::detail {
 
 namespace {
 
-// The frozen axes of a factor (0 frozen, 1 free) as bits 0, 1, 2.
-uint8_t axisBits(Vec3 factor) {
-    return uint8_t((factor.x == 0.f ? 1 : 0) | (factor.y == 0.f ? 2 : 0) | (factor.z == 0.f ? 4 : 0));
-}
-
-// The same bits read straight from the fields (what is compared before every step).
+// A body's frozen axes as bits 0, 1, 2 (x, y, z), read straight from its fields: what a body was
+// built with and what is compared with it before every step.
 uint8_t frozenPositionBits(const RigidBody& rb) {
     return uint8_t((rb.freezePositionX ? 1 : 0) | (rb.freezePositionY ? 2 : 0) | (rb.freezePositionZ ? 4 : 0));
 }
@@ -329,8 +325,8 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
     b.useGravity = rb.useGravity;
     b.kinematic = rb.isKinematic;
     b.freezeRotation = rb.freezeRotation;
-    b.frozenPosition = axisBits(rb.positionFactor());
-    b.frozenRotation = axisBits(rb.rotationFactor());
+    b.frozenPosition = frozenPositionBits(rb);
+    b.frozenRotation = frozenRotationBits(rb);
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     b.stepLength = h;
