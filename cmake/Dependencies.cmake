@@ -72,3 +72,5 @@ if(NOT EMSCRIPTEN)
   target_include_directories(sdl_libs SYSTEM INTERFACE ${GL_COREARB_INCLUDE_DIR})
 endif()
 
+
+include(${CMAKE_CURRENT_LIST_DIR}/SharedMath.cmake)
