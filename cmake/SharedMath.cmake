@@ -13,7 +13,12 @@ if(EMSCRIPTEN)
   return()
 endif()
 
-set(GAME_MUSL_LIBC "/usr/lib/x86_64-linux-musl/libc.a" CACHE FILEPATH
+# Debian puts musl beside the system's own libraries: x86_64-linux-gnu has x86_64-linux-musl.
+set(musl_arch "x86_64-linux-musl")
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  string(REPLACE "-gnu" "-musl" musl_arch "${CMAKE_LIBRARY_ARCHITECTURE}")
+endif()
+set(GAME_MUSL_LIBC "/usr/lib/${musl_arch}/libc.a" CACHE FILEPATH
     "musl's static C library, whose math functions the native game links (Debian's musl-dev)")
 option(GAME_SHARED_MATH "Link musl's math functions natively, as the web build has them" ON)
 if(NOT GAME_SHARED_MATH)
