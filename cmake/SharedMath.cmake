@@ -57,4 +57,7 @@ foreach(object IN LISTS objects)
 endforeach()
 # Plain object files on the link line: each is linked whole, whatever the link order.
 target_link_libraries(shared_math INTERFACE ${objects} ${CMAKE_DL_LIBS})
+# Their notices go with the installed game (cmake/Install.cmake).
+set(GAME_SHARED_MATH_NOTICE "/usr/share/doc/musl-dev/copyright" CACHE FILEPATH
+    "The copyright and licence notices of the math functions the game links")
 target_compile_definitions(shared_math INTERFACE GAME_SHARED_MATH)

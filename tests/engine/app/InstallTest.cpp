@@ -50,6 +50,10 @@ TEST_F(Install, AMovedPrefixRunsWithItsOwnAssets) {
                              "share/applications/orbrunner.desktop", "share/icons/hicolor/256x256/apps/orbrunner.png",
                              "share/metainfo/orbrunner.metainfo.xml", "share/doc/orbrunner/LICENSE"})
         EXPECT_TRUE(fs::is_regular_file(moved / file)) << file;
+#if defined(GAME_SHARED_MATH)
+    // musl's math functions are linked in: their notices go with the game.
+    EXPECT_TRUE(fs::is_regular_file(moved / "share/doc/orbrunner/musl-copyright"));
+#endif
 
     // The log names the assets folder the binary chose: the moved copy's, not the source tree's.
     Outcome game = runHere((moved / "bin" / "orbrunner").string() + " --headless --frames 30 --verbose");
