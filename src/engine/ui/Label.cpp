@@ -44,6 +44,17 @@ void Label::Raster::release() {
 }
 
 namespace {
+// A label keeps its block while it is small (a score, a clock line: a few kilobytes), so its next
+// text redraws only what changed. A larger one (an end panel's text, set once) is given back after
+// its upload, to one spare that the next large text draws into: a frame that shows several draws
+// them in memory already touched, not each in fresh pages.
+constexpr size_t kKeptBlockBytes = 64 * 1024;
+
+std::vector<uint8_t>& spareBlock() {
+    static std::vector<uint8_t> spare;
+    return spare;
+}
+
 int pixelsFor(float fontSize, float scale) { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
 
 // The largest size up to px at which `text` fits the rectangle, found in a few measurements (down to
@@ -73,16 +84,31 @@ void Label::rasterise(int px, int wrapWidth) {
         r.texture = 0;  // an id of another store
         r.store = &textures();
     }
-    TextBitmap bmp = TextRenderer::get().render(text, px, bold, column, wrapWidth);
+    TextBitmap& bmp = r.block.bitmap;
+    const int oldWidth = bmp.width, oldHeight = bmp.height;
+    if (bmp.rgba.capacity() == 0) bmp.rgba.swap(spareBlock());
+    TextRenderer::get().draw(r.block, text, px, bold, column, wrapWidth);
     if (bmp.width > 0) {
-        if (r.texture) textures().update(r.texture, bmp.width, bmp.height, bmp.rgba.data());
-        else r.texture = textures().create(bmp.width, bmp.height, bmp.rgba.data());
+        if (!r.texture) r.texture = textures().create(bmp.width, bmp.height, bmp.rgba.data());
+        else if (bmp.width != oldWidth || bmp.height != oldHeight) textures().update(r.texture, bmp.width, bmp.height, bmp.rgba.data());
+        else if (r.block.rowsFrom < r.block.rowsTo) textures().updateRows(r.texture, bmp.width, bmp.height, bmp.rgba.data(), r.block.rowsFrom, r.block.rowsTo);
     } else if (r.texture) {
         textures().destroy(r.texture);
         r.texture = 0;
     }
     r.width = bmp.width;
     r.height = bmp.height;
+    if (bmp.rgba.size() > kKeptBlockBytes) {
+        spareBlock().swap(bmp.rgba);
+        std::vector<uint8_t>().swap(bmp.rgba);  // what the spare held before, if anything
+        bmp.width = bmp.height = 0;             // drawn afresh next time
+        r.block.placed.clear();
+    } else if (bmp.rgba.capacity() > kKeptBlockBytes) {
+        // A small text drawn in the large spare: keep a block of its own size, the spare stays.
+        std::vector<uint8_t> own(bmp.rgba.begin(), bmp.rgba.end());
+        spareBlock().swap(bmp.rgba);
+        bmp.rgba.swap(own);
+    }
     r.valid = true;
     r.text = text;
     r.pixelSize = px;
@@ -101,6 +127,10 @@ int Label::layOut(const PixelRect& rect, float pixelScale) {
 
 void Label::prepare(const PixelRect& rect, float pixelScale) {
     int px = layOut(rect, pixelScale);
+    // A large label's text is drawn into the spare (above); its pages are touched now, as big as
+    // the label's rectangle, so the frame that sets the text (the end panel) takes no page faults.
+    const size_t area = static_cast<size_t>(std::max(0.f, rect.w)) * static_cast<size_t>(std::max(0.f, rect.h)) * 4;
+    if (area > kKeptBlockBytes && spareBlock().size() < area) spareBlock().resize(area);
     TextRenderer::get().prepare(px, bold);  // also for a text that is still empty: it is set when shown
     const int asked = pixelsFor(fontSize, pixelScale);
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rect.w))) : 0;

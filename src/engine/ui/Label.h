@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/core/RuntimeState.h"
 #include "engine/ui/TextAlign.h"
+#include "engine/ui/TextRenderer.h"
 
 namespace eng {
 
@@ -76,6 +77,7 @@ private:
         int column = 0;
         int wrapWidth = 0;
         PixelRect drawn{};
+        TextBlock block;  // the texture's pixels, kept so the next text redraws only what changed
         // The last fit: for this text, asked size and rectangle, the size that fits.
         std::string fitText;
         int fitAsked = 0, fitW = 0, fitH = 0, fitPx = 0;
