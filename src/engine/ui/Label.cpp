@@ -39,6 +39,9 @@ Label::Raster::~Raster() { release(); }
 
 void Label::Raster::release() {
     if (texture && store == &textures()) textures().destroy(texture);
+    for (const Ready& e : ready)
+        if (e.texture && store == &textures()) textures().destroy(e.texture);
+    ready.clear();
     texture = 0;
     valid = false;
 }
@@ -49,6 +52,8 @@ namespace {
 // its upload, to one spare that the next large text draws into: a frame that shows several draws
 // them in memory already touched, not each in fresh pages.
 constexpr size_t kKeptBlockBytes = 64 * 1024;
+// An expected text (a hint line, a reason for losing) is drawn ahead up to this size.
+constexpr size_t kReadyBlockBytes = 256 * 1024;
 
 std::vector<uint8_t>& spareBlock() {
     static std::vector<uint8_t> spare;
@@ -81,8 +86,25 @@ void Label::rasterise(int px, int wrapWidth) {
         r.column == column && r.wrapWidth == wrapWidth)
         return;
     if (r.store != &textures()) {
-        r.texture = 0;  // an id of another store
+        r.texture = 0;  // ids of another store
+        r.ready.clear();
         r.store = &textures();
+    }
+    for (auto it = r.ready.begin(); it != r.ready.end(); ++it) {
+        Raster::Ready& e = *it;
+        if (e.text != text || e.pixelSize != px || e.bold != bold || e.column != column || e.wrapWidth != wrapWidth) continue;
+        std::swap(r.text, e.text);
+        std::swap(r.pixelSize, e.pixelSize);
+        std::swap(r.bold, e.bold);
+        std::swap(r.column, e.column);
+        std::swap(r.wrapWidth, e.wrapWidth);
+        std::swap(r.texture, e.texture);
+        std::swap(r.width, e.width);
+        std::swap(r.height, e.height);
+        std::swap(r.block, e.block);
+        if (!r.valid) r.ready.erase(it);  // nothing was drawn before: nothing to keep
+        r.valid = true;
+        return;
     }
     TextBitmap& bmp = r.block.bitmap;
     const int oldWidth = bmp.width, oldHeight = bmp.height;
@@ -137,7 +159,39 @@ void Label::prepare(const PixelRect& rect, float pixelScale) {
     for (const std::string& t : m_raster->expected) {
         const int fit = shrinkToFit ? fitText(t, asked, bold, wrapWidth, rect) : asked;
         TextRenderer::get().prepareText(t, fit, bold);
+        makeReady(t, fit, wrapWidth);
     }
+}
+
+void Label::makeReady(const std::string& t, int px, int wrapWidth) {
+    Raster& r = *m_raster;
+    const int column = alignColumn(alignment);
+    auto same = [&](const std::string& text, int p, bool b, int c, int w) {
+        return text == t && p == px && b == bold && c == column && w == wrapWidth;
+    };
+    if (r.valid && same(r.text, r.pixelSize, r.bold, r.column, r.wrapWidth)) return;
+    // One entry per text: one made for another size (a screen of another size) goes.
+    std::erase_if(r.ready, [&](const Raster::Ready& e) {
+        if (e.text != t || same(e.text, e.pixelSize, e.bold, e.column, e.wrapWidth)) return false;
+        if (e.texture) textures().destroy(e.texture);
+        return true;
+    });
+    for (const Raster::Ready& e : r.ready)
+        if (same(e.text, e.pixelSize, e.bold, e.column, e.wrapWidth)) return;
+    Raster::Ready e;
+    TextRenderer::get().draw(e.block, t, px, bold, column, wrapWidth);
+    const TextBitmap& bmp = e.block.bitmap;
+    // Larger ones are drawn when they are set, in the shared spare.
+    if (bmp.width <= 0 || bmp.rgba.size() > kReadyBlockBytes) return;
+    e.text = t;
+    e.pixelSize = px;
+    e.bold = bold;
+    e.column = column;
+    e.wrapWidth = wrapWidth;
+    e.width = bmp.width;
+    e.height = bmp.height;
+    e.texture = textures().create(bmp.width, bmp.height, bmp.rgba.data());
+    r.ready.push_back(std::move(e));
 }
 
 void Label::expectText(std::string t) {

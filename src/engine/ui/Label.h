@@ -82,7 +82,19 @@ private:
         std::string fitText;
         int fitAsked = 0, fitW = 0, fitH = 0, fitPx = 0;
         std::vector<std::string> expected;  // texts set later, made ready by prepare()
+        // Expected texts drawn while the scene loads, each with its texture: setting one swaps it in
+        // (and the text it replaces out, to be swapped back in as well).
+        struct Ready {
+            std::string text;
+            int pixelSize = 0, column = 0, wrapWidth = 0;
+            bool bold = false;
+            TextureId texture = 0;
+            int width = 0, height = 0;
+            TextBlock block;
+        };
+        std::vector<Ready> ready;
     };
+    void makeReady(const std::string& t, int px, int wrapWidth);
     int fittedSize(int px, int wrapWidth, const PixelRect& rect);
     int layOut(const PixelRect& rect, float pixelScale);  // rasterises for this rectangle; the pixel size
     void rasterise(int px, int wrapWidth);

@@ -229,6 +229,40 @@ TEST_F(Labels, AnExpectedTextIsFittedAndItsGlyphsDrawnWhenTheSceneStarts) {
     EXPECT_LE(notice->textureSize().x, 300.f);
 }
 
+// Each expected text is drawn into a texture of its own when the scene starts; setting it, or going
+// back to the text it replaced, uploads nothing, and it looks as the same text set on a new label.
+TEST_F(Labels, AnExpectedTextIsShownFromATextureMadeWhenTheSceneStarts) {
+    CountingStore store;
+    setTextures(&store);
+    Label* notice = rect("Notice", {0, 0}, {300, 40}).addComponent<Label>();
+    notice->shrinkToFit = true;
+    notice->setText("Ready?");
+    const std::string first = "Push the white ball into the glowing orb, then jump the pit";
+    const std::string second = "A key opens the door";
+    notice->expectText(first);
+    notice->expectText(second);
+    ui().sceneStarted(activeScene());
+    const int made = store.creates + store.updates;
+    EXPECT_EQ(store.creates, 3);
+
+    for (const std::string& t : {first, second, std::string("Ready?"), first}) {
+        notice->setText(t);
+        frame();
+        EXPECT_EQ(store.creates + store.updates, made) << t;
+    }
+    Label* plain = rect("Plain", {0, 100}, {300, 40}).addComponent<Label>();
+    plain->shrinkToFit = true;
+    plain->setText(first);
+    frame();
+    EXPECT_EQ(notice->textureSize(), plain->textureSize());
+    EXPECT_NE(notice->textureId(), plain->textureId());
+
+    notice->setText("Not announced");
+    frame();
+    EXPECT_GT(store.creates + store.updates, made + 1) << "drawn when set";
+    setTextures(nullptr);
+}
+
 TEST_F(Labels, AlignmentPlacesTheTextBlockInTheRectangle) {
     struct Case {
         TextAlign align;
