@@ -6,7 +6,8 @@
 //
 //   ./bench_replay_frames [--runs=N] [--top=K] [--window] [NAME-PART ...]
 //
-// --top=K lists each replay's K costliest frames (frame number and milliseconds).
+// --top=K lists each replay's K costliest frames (frame number, milliseconds and the minor page
+// faults the frame took in the first run: a frame that grows into fresh memory pays for them).
 // --profile=F[,F...] counts only those frames under callgrind (`valgrind --tool=callgrind
 // --collect-atstart=no ./bench_replay_frames --runs=1 --profile=2,1028 Level1-win`).
 // Each run plays in a fresh child process, so fonts, sprites and sounds start uncached as for a
@@ -17,6 +18,7 @@
 // --window plays them in a 1280×720 window with the OpenGL renderer instead (under Xvfb:
 // xvfb-run -a -s "-screen 0 1280x720x24"; `taskset -c 0,1` stands in for a two-core phone) and
 // prints the frame rate from the wall clock, swap and the wait for the rasteriser included.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -76,6 +78,7 @@ std::vector<int> g_profiled;  // frames counted under callgrind, numbered from 1
 
 struct FrameRecord {
     double ms = 0;
+    long faults = 0;
     bool swapped = false;  // this frame's step 9 swapped in a scene
 };
 
@@ -103,6 +106,8 @@ bool play(const fs::path& file, bool window, std::vector<FrameRecord>& out, std:
     out.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames && !engine().quitRequested(); ++i) {
         int before = swaps.swaps;
+        rusage ru0{};
+        getrusage(RUSAGE_THREAD, &ru0);
         double t0 = window ? wallMs() : threadCpuMs();
         if (window) {
             Input ignored;
@@ -114,7 +119,9 @@ bool play(const fs::path& file, bool window, std::vector<FrameRecord>& out, std:
         if (profiled) CALLGRIND_TOGGLE_COLLECT;
         if (window) win.swap();
         double t1 = window ? wallMs() : threadCpuMs();
-        out.push_back({t1 - t0, swaps.swaps != before});
+        rusage ru1{};
+        getrusage(RUSAGE_THREAD, &ru1);
+        out.push_back({t1 - t0, ru1.ru_minflt - ru0.ru_minflt, swaps.swaps != before});
     }
     if (window) {
         engine().getOrAddSystem<RenderSystem>().setBackend(std::make_unique<NullRenderer>());
@@ -280,7 +287,7 @@ int main(int argc, char** argv) {
             std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return frame[a] > frame[b]; });
             std::printf("   costliest:");
             for (size_t k = 0; k < std::min<size_t>(static_cast<size_t>(top), n); ++k)
-                std::printf(" #%zu %.3fms%s", order[k] + 1, frame[order[k]], all[0][order[k]].swapped ? " (swap)" : "");
+                std::printf(" #%zu %.3fms/%ldpf%s", order[k] + 1, frame[order[k]], all[0][order[k]].faults, all[0][order[k]].swapped ? " (swap)" : "");
             std::printf("\n");
         }
     }

@@ -33,7 +33,8 @@ void BlobShadow::onFirstFrame() {
     m_disc = disc.ref();
     m_outer = Ref<MeshRenderer>(outer);
     m_inner = Ref<MeshRenderer>(inner);
-    onFrame();
+    // Placed by onFrame, which follows in this same frame (the frame walk comes after every first
+    // frame) and sets everything about the disc before it is drawn.
 }
 
 void BlobShadow::onFrame() {

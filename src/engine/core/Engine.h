@@ -52,7 +52,8 @@ public:
     // Plain loads take effect at the end of this frame (so "the next frame" runs the new scene).
     bool loadScene(int buildIndex);
     bool loadScene(std::string_view name);
-    // Asynchronous loads read and check now, swap a fixed number of frames later.
+    // Asynchronous loads swap a fixed number of frames later; the scene is read and checked in the
+    // frame that swaps it in (a name not in the build is refused at once).
     bool loadSceneAsync(int buildIndex);
     bool loadSceneAsync(std::string_view name);
     // Swaps at once (start-up and tests).

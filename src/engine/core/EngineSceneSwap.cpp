@@ -7,6 +7,23 @@
 
 namespace eng {
 
+namespace {
+// An asynchronous load whose scene is not read yet: the request only checks that the scene is in
+// the build, and its file is read and checked in the frame that swaps it in, so the frame that asks
+// (a tap on "Next level") costs no more than any other.
+class UnreadScene final : public PreparedScene {
+public:
+    UnreadScene(std::string name, int index) : m_name(std::move(name)), m_index(index) {}
+    const std::string& name() const override { return m_name; }
+    int buildIndex() const override { return m_index; }
+    void build(Scene&) override {}  // never built: read first, at the swap
+
+private:
+    std::string m_name;
+    int m_index;
+};
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Scene loads
 
@@ -29,6 +46,11 @@ bool Engine::requestLoad(int index, std::string_view name, bool async) {
         m_log.error(lastLoadError);
         return false;
     }
+    if (async) {
+        m_pendingLoad = std::make_unique<UnreadScene>(std::move(sceneName), index);
+        m_pendingLoadFrames = asyncLoadFrames;
+        return true;
+    }
     std::string error;
     auto prepared = m_source->prepare(sceneName, error);
     if (!prepared) {
@@ -42,7 +64,7 @@ bool Engine::requestLoad(int index, std::string_view name, bool async) {
         if (!prepared) return false;
     }
     m_pendingLoad = std::move(prepared);
-    m_pendingLoadFrames = async ? asyncLoadFrames : 0;
+    m_pendingLoadFrames = 0;
     return true;
 }
 
@@ -65,6 +87,13 @@ void Engine::applyPendingLoad() {
     if (m_pendingLoadFrames > 0) {
         --m_pendingLoadFrames;
         return;
+    }
+    if (auto* unread = dynamic_cast<UnreadScene*>(m_pendingLoad.get())) {
+        // Read now, as a load in this frame would be: bad data falls back to the main menu, and a
+        // scene that cannot be read at all leaves the old one running.
+        const int index = unread->buildIndex();
+        m_pendingLoad.reset();
+        if (!requestLoad(index, {}, false)) return;
     }
     auto p = std::move(m_pendingLoad);
     swapTo(std::move(p));

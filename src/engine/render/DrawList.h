@@ -49,6 +49,13 @@ public:
     virtual ~TextureStore() = default;
     virtual TextureId create(int width, int height, const uint8_t* rgba) = 0;
     virtual void update(TextureId id, int width, int height, const uint8_t* rgba) = 0;
+    // Rows [rowFrom, rowTo) of a texture that keeps its size changed (a label's new score); rgba is
+    // the whole picture. A store without partial uploads sends it all.
+    virtual void updateRows(TextureId id, int width, int height, const uint8_t* rgba, int rowFrom, int rowTo) {
+        (void)rowFrom;
+        (void)rowTo;
+        update(id, width, height, rgba);
+    }
     virtual void destroy(TextureId id) = 0;
 };
 TextureStore& textures();

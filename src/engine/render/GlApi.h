@@ -66,6 +66,7 @@ namespace eng::gl {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                 \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                             \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                   \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                             \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                             \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)
 

@@ -1,6 +1,9 @@
 // RGBA8 textures, linear filtering, clamped edges (UI pictures and rendered text).
 #include "engine/render/GlTextureStore.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace eng::gl {
 
 TextureId GlTextureStore::create(int width, int height, const uint8_t* rgba) {
@@ -19,6 +22,18 @@ TextureId GlTextureStore::create(int width, int height, const uint8_t* rgba) {
 
 void GlTextureStore::update(TextureId id, int width, int height, const uint8_t* rgba) {
     if (has(id)) upload(id, width, height, rgba);
+}
+
+void GlTextureStore::updateRows(TextureId id, int width, int height, const uint8_t* rgba, int rowFrom, int rowTo) {
+    if (!has(id)) return;
+    rowFrom = std::max(rowFrom, 0);
+    rowTo = std::min(rowTo, height);
+    if (width <= 0 || rowFrom >= rowTo) return;
+    // Whole rows are contiguous in the picture, so no row length is needed.
+    m_gl.BindTexture(GL_TEXTURE_2D, id);
+    m_gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    m_gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, rowFrom, width, rowTo - rowFrom, GL_RGBA, GL_UNSIGNED_BYTE,
+                       rgba + static_cast<size_t>(rowFrom) * static_cast<size_t>(width) * 4);
 }
 
 void GlTextureStore::destroy(TextureId id) {

@@ -14,6 +14,7 @@ public:
     explicit GlTextureStore(const Api& gl) : m_gl(gl) {}
     TextureId create(int width, int height, const uint8_t* rgba) override;
     void update(TextureId id, int width, int height, const uint8_t* rgba) override;
+    void updateRows(TextureId id, int width, int height, const uint8_t* rgba, int rowFrom, int rowTo) override;
     void destroy(TextureId id) override;
 
     bool has(TextureId id) const { return m_live.count(id) != 0; }

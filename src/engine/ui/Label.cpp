@@ -39,11 +39,27 @@ Label::Raster::~Raster() { release(); }
 
 void Label::Raster::release() {
     if (texture && store == &textures()) textures().destroy(texture);
+    for (const Ready& e : ready)
+        if (e.texture && store == &textures()) textures().destroy(e.texture);
+    ready.clear();
     texture = 0;
     valid = false;
 }
 
 namespace {
+// A label keeps its block while it is small (a score, a clock line: a few kilobytes), so its next
+// text redraws only what changed. A larger one (an end panel's text, set once) is given back after
+// its upload, to one spare that the next large text draws into: a frame that shows several draws
+// them in memory already touched, not each in fresh pages.
+constexpr size_t kKeptBlockBytes = 64 * 1024;
+// An expected text (a hint line, a reason for losing) is drawn ahead up to this size.
+constexpr size_t kReadyBlockBytes = 256 * 1024;
+
+std::vector<uint8_t>& spareBlock() {
+    static std::vector<uint8_t> spare;
+    return spare;
+}
+
 int pixelsFor(float fontSize, float scale) { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
 
 // The largest size up to px at which `text` fits the rectangle, found in a few measurements (down to
@@ -70,19 +86,51 @@ void Label::rasterise(int px, int wrapWidth) {
         r.column == column && r.wrapWidth == wrapWidth)
         return;
     if (r.store != &textures()) {
-        r.texture = 0;  // an id of another store
+        r.texture = 0;  // ids of another store
+        r.ready.clear();
         r.store = &textures();
     }
-    TextBitmap bmp = TextRenderer::get().render(text, px, bold, column, wrapWidth);
+    for (auto it = r.ready.begin(); it != r.ready.end(); ++it) {
+        Raster::Ready& e = *it;
+        if (e.text != text || e.pixelSize != px || e.bold != bold || e.column != column || e.wrapWidth != wrapWidth) continue;
+        std::swap(r.text, e.text);
+        std::swap(r.pixelSize, e.pixelSize);
+        std::swap(r.bold, e.bold);
+        std::swap(r.column, e.column);
+        std::swap(r.wrapWidth, e.wrapWidth);
+        std::swap(r.texture, e.texture);
+        std::swap(r.width, e.width);
+        std::swap(r.height, e.height);
+        std::swap(r.block, e.block);
+        if (!r.valid) r.ready.erase(it);  // nothing was drawn before: nothing to keep
+        r.valid = true;
+        return;
+    }
+    TextBitmap& bmp = r.block.bitmap;
+    const int oldWidth = bmp.width, oldHeight = bmp.height;
+    if (bmp.rgba.capacity() == 0) bmp.rgba.swap(spareBlock());
+    TextRenderer::get().draw(r.block, text, px, bold, column, wrapWidth);
     if (bmp.width > 0) {
-        if (r.texture) textures().update(r.texture, bmp.width, bmp.height, bmp.rgba.data());
-        else r.texture = textures().create(bmp.width, bmp.height, bmp.rgba.data());
+        if (!r.texture) r.texture = textures().create(bmp.width, bmp.height, bmp.rgba.data());
+        else if (bmp.width != oldWidth || bmp.height != oldHeight) textures().update(r.texture, bmp.width, bmp.height, bmp.rgba.data());
+        else if (r.block.rowsFrom < r.block.rowsTo) textures().updateRows(r.texture, bmp.width, bmp.height, bmp.rgba.data(), r.block.rowsFrom, r.block.rowsTo);
     } else if (r.texture) {
         textures().destroy(r.texture);
         r.texture = 0;
     }
     r.width = bmp.width;
     r.height = bmp.height;
+    if (bmp.rgba.size() > kKeptBlockBytes) {
+        spareBlock().swap(bmp.rgba);
+        std::vector<uint8_t>().swap(bmp.rgba);  // what the spare held before, if anything
+        bmp.width = bmp.height = 0;             // drawn afresh next time
+        r.block.placed.clear();
+    } else if (bmp.rgba.capacity() > kKeptBlockBytes) {
+        // A small text drawn in the large spare: keep a block of its own size, the spare stays.
+        std::vector<uint8_t> own(bmp.rgba.begin(), bmp.rgba.end());
+        spareBlock().swap(bmp.rgba);
+        bmp.rgba.swap(own);
+    }
     r.valid = true;
     r.text = text;
     r.pixelSize = px;
@@ -101,13 +149,49 @@ int Label::layOut(const PixelRect& rect, float pixelScale) {
 
 void Label::prepare(const PixelRect& rect, float pixelScale) {
     int px = layOut(rect, pixelScale);
+    // A large label's text is drawn into the spare (above); its pages are touched now, as big as
+    // the label's rectangle, so the frame that sets the text (the end panel) takes no page faults.
+    const size_t area = static_cast<size_t>(std::max(0.f, rect.w)) * static_cast<size_t>(std::max(0.f, rect.h)) * 4;
+    if (area > kKeptBlockBytes && spareBlock().size() < area) spareBlock().resize(area);
     TextRenderer::get().prepare(px, bold);  // also for a text that is still empty: it is set when shown
     const int asked = pixelsFor(fontSize, pixelScale);
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(std::floor(rect.w))) : 0;
     for (const std::string& t : m_raster->expected) {
         const int fit = shrinkToFit ? fitText(t, asked, bold, wrapWidth, rect) : asked;
         TextRenderer::get().prepareText(t, fit, bold);
+        makeReady(t, fit, wrapWidth);
     }
+}
+
+void Label::makeReady(const std::string& t, int px, int wrapWidth) {
+    Raster& r = *m_raster;
+    const int column = alignColumn(alignment);
+    auto same = [&](const std::string& text, int p, bool b, int c, int w) {
+        return text == t && p == px && b == bold && c == column && w == wrapWidth;
+    };
+    if (r.valid && same(r.text, r.pixelSize, r.bold, r.column, r.wrapWidth)) return;
+    // One entry per text: one made for another size (a screen of another size) goes.
+    std::erase_if(r.ready, [&](const Raster::Ready& e) {
+        if (e.text != t || same(e.text, e.pixelSize, e.bold, e.column, e.wrapWidth)) return false;
+        if (e.texture) textures().destroy(e.texture);
+        return true;
+    });
+    for (const Raster::Ready& e : r.ready)
+        if (same(e.text, e.pixelSize, e.bold, e.column, e.wrapWidth)) return;
+    Raster::Ready e;
+    TextRenderer::get().draw(e.block, t, px, bold, column, wrapWidth);
+    const TextBitmap& bmp = e.block.bitmap;
+    // Larger ones are drawn when they are set, in the shared spare.
+    if (bmp.width <= 0 || bmp.rgba.size() > kReadyBlockBytes) return;
+    e.text = t;
+    e.pixelSize = px;
+    e.bold = bold;
+    e.column = column;
+    e.wrapWidth = wrapWidth;
+    e.width = bmp.width;
+    e.height = bmp.height;
+    e.texture = textures().create(bmp.width, bmp.height, bmp.rgba.data());
+    r.ready.push_back(std::move(e));
 }
 
 void Label::expectText(std::string t) {

@@ -10,6 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/core/RuntimeState.h"
 #include "engine/ui/TextAlign.h"
+#include "engine/ui/TextRenderer.h"
 
 namespace eng {
 
@@ -76,11 +77,24 @@ private:
         int column = 0;
         int wrapWidth = 0;
         PixelRect drawn{};
+        TextBlock block;  // the texture's pixels, kept so the next text redraws only what changed
         // The last fit: for this text, asked size and rectangle, the size that fits.
         std::string fitText;
         int fitAsked = 0, fitW = 0, fitH = 0, fitPx = 0;
         std::vector<std::string> expected;  // texts set later, made ready by prepare()
+        // Expected texts drawn while the scene loads, each with its texture: setting one swaps it in
+        // (and the text it replaces out, to be swapped back in as well).
+        struct Ready {
+            std::string text;
+            int pixelSize = 0, column = 0, wrapWidth = 0;
+            bool bold = false;
+            TextureId texture = 0;
+            int width = 0, height = 0;
+            TextBlock block;
+        };
+        std::vector<Ready> ready;
     };
+    void makeReady(const std::string& t, int px, int wrapWidth);
     int fittedSize(int px, int wrapWidth, const PixelRect& rect);
     int layOut(const PixelRect& rect, float pixelScale);  // rasterises for this rectangle; the pixel size
     void rasterise(int px, int wrapWidth);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -51,7 +52,7 @@ struct Face {
 };
 
 // Decodes one UTF-8 sequence at text[i] and moves i past it; a malformed byte reads as U+FFFD.
-uint32_t nextCodepoint(const std::string& text, size_t& i) {
+uint32_t nextCodepoint(std::string_view text, size_t& i) {
     auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
     uint8_t c = byte(i);
     int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
@@ -118,6 +119,11 @@ const Glyph& glyphOf(Face& face, uint32_t cp, bool bitmap = true) {
     return g;
 }
 
+struct Placed {
+    const Glyph* glyph;
+    int x;  // pen position from the line's left edge
+};
+
 struct FontCache {
     bool initTried = false;
     bool ready = false;
@@ -126,6 +132,12 @@ struct FontCache {
     bool opened[2] = {false, false};
     int fontPx[2] = {0, 0};
     std::map<std::pair<bool, int>, Face> faces;  // (bold, pixel size)
+    // Working lists of a layout, kept so that a text change allocates nothing.
+    std::vector<Placed> placed;
+    std::vector<size_t> lineStart;
+    std::vector<int> widths;
+    std::vector<TextBlock::Placed> nextPlaced;
+    std::vector<uint8_t> blankRow;  // white texels with no coverage, as wide as the widest block yet
 
     ~FontCache() {  // at exit, so leak checkers see a clean process
         for (TTF_Font* f : fonts)
@@ -192,15 +204,10 @@ FontCache& cache() {
     return c;
 }
 
-struct Placed {
-    const Glyph* glyph;
-    int x;  // pen position from the line's left edge
-};
-
 // Lays out one line from the glyph metrics: its width, and where each glyph goes when asked. Whole
 // advances without pair kerning, as SDL_ttf lays out this font, so the block is as wide as it
 // measures a line.
-int layOutLine(Face& face, const std::string& line, std::vector<Placed>* out) {
+int layOutLine(Face& face, std::string_view line, std::vector<Placed>* out) {
     const bool bitmaps = out != nullptr;
     int pen = 0, minX = 0, maxX = 0;
     size_t first = out ? out->size() : 0;
@@ -253,6 +260,66 @@ std::vector<std::string> splitLines(Face& f, const std::string& text, int maxWid
     return out;
 }
 
+// Lays a text out as it is drawn: the block's size and where each glyph's bitmap goes in it; false
+// for a block with nothing to draw. Lines are aligned by `column` (0 left, 1 centre, 2 right).
+bool layOutBlock(Face& f, const std::string& text, int column, int wrapWidth, std::vector<TextBlock::Placed>& out,
+                 int& width, int& height) {
+    std::vector<Placed>& placed = cache().placed;
+    std::vector<size_t>& lineStart = cache().lineStart;
+    std::vector<int>& widths = cache().widths;
+    placed.clear();
+    lineStart.clear();
+    widths.clear();
+    out.clear();
+    width = 0;
+    auto layOutOne = [&](std::string_view line) {
+        lineStart.push_back(placed.size());
+        widths.push_back(line.empty() ? 0 : layOutLine(f, line, &placed));
+        width = std::max(width, widths.back());
+    };
+    // One line without wrapping (a score, a clock) needs no split.
+    if (wrapWidth <= 0 && text.find('\n') == std::string::npos) {
+        layOutOne(text);
+    } else {
+        for (const std::string& l : splitLines(f, text, wrapWidth)) layOutOne(l);
+    }
+    const size_t lines = widths.size();
+    lineStart.push_back(placed.size());
+    height = static_cast<int>(lines - 1) * f.lineSkip + f.height;
+    if (width <= 0 || height <= 0) return false;
+    for (size_t li = 0; li < lines; ++li) {
+        const int x0 = column == 0 ? 0 : column == 1 ? (width - widths[li]) / 2 : width - widths[li];
+        const int y0 = static_cast<int>(li) * f.lineSkip;
+        for (size_t k = lineStart[li]; k < lineStart[li + 1]; ++k) {
+            const Glyph& g = *placed[k].glyph;
+            out.push_back({&g, x0 + placed[k].x - g.originX, y0 + g.top, g.width, g.height});
+        }
+    }
+    return true;
+}
+
+// A glyph's coverage into the block's alpha, inside the clip [cx0, cx1) × [cy0, cy1): each alpha
+// becomes the larger of the two (neighbours' ink may overlap).
+void blit(TextBitmap& b, const TextBlock::Placed& p, int cx0, int cy0, int cx1, int cy1) {
+    // What the loops read is copied out first: for the compiler a byte written may alias any of it,
+    // and it would load it again for every pixel.
+    const Glyph& g = *static_cast<const Glyph*>(p.glyph);
+    const int gx = p.x, gy = p.y, gw = g.width;
+    const int from = std::max(0, cx0 - gx), to = std::min(gw, cx1 - gx);
+    const int rowFrom = std::max(0, cy0 - gy), rowTo = std::min(g.height, cy1 - gy);
+    const size_t stride = static_cast<size_t>(b.width) * 4;
+    const uint8_t* alpha = g.alpha.data();
+    uint8_t* px = b.rgba.data();
+    for (int y = rowFrom; y < rowTo; ++y) {
+        const uint8_t* src = alpha + static_cast<size_t>(y) * static_cast<size_t>(gw);
+        uint8_t* row = px + static_cast<size_t>(gy + y) * stride + 3;
+        for (int x = from; x < to; ++x) {
+            uint8_t& a = row[static_cast<size_t>(gx + x) * 4];
+            a = std::max(a, src[x]);
+        }
+    }
+}
+
 }  // namespace
 
 TextRenderer& TextRenderer::get() {
@@ -288,51 +355,76 @@ Vec2 TextRenderer::measure(const std::string& text, int pixelSize, bool bold, in
 }
 
 TextBitmap TextRenderer::render(const std::string& text, int pixelSize, bool bold, int column, int wrapWidthPx) {
-    TextBitmap out;
-    if (text.empty() || pixelSize <= 0) return out;
-    Face* f = cache().face(bold, pixelSize);
-    if (!f) return out;
-    auto lines = splitLines(*f, text, wrapWidthPx);
-    const int skip = f->lineSkip;
-    const int fontH = f->height;
-    std::vector<Placed> placed;
-    std::vector<size_t> lineStart;
-    std::vector<int> widths;
-    for (auto& l : lines) {
-        lineStart.push_back(placed.size());
-        widths.push_back(l.empty() ? 0 : layOutLine(*f, l, &placed));
-        out.width = std::max(out.width, widths.back());
+    TextBlock block;
+    draw(block, text, pixelSize, bold, column, wrapWidthPx);
+    return std::move(block.bitmap);
+}
+
+void TextRenderer::draw(TextBlock& block, const std::string& text, int pixelSize, bool bold, int column, int wrapWidthPx) {
+    TextBitmap& bmp = block.bitmap;
+    std::vector<TextBlock::Placed>& next = cache().nextPlaced;
+    int width = 0, height = 0;
+    Face* f = text.empty() || pixelSize <= 0 ? nullptr : cache().face(bold, pixelSize);
+    if (!f || !layOutBlock(*f, text, column, wrapWidthPx, next, width, height)) {
+        bmp.width = bmp.height = 0;
+        bmp.rgba.clear();  // the memory stays for the next text
+        block.placed.clear();
+        block.rowsFrom = block.rowsTo = 0;
+        return;
     }
-    lineStart.push_back(placed.size());
-    out.height = static_cast<int>(lines.size() - 1) * skip + fontH;
-    if (out.width <= 0 || out.height <= 0) return TextBitmap{};
-    // White texels, then each glyph's coverage into their alpha (straight alpha: the colour of
-    // uncovered texels still filters in). One pass to fill, one over the glyphs' own pixels.
-    const size_t texels = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
-    const size_t stride = static_cast<size_t>(out.width) * 4;
-    std::vector<uint8_t> blankRow(stride);
-    for (size_t i = 0; i < stride; i += 4) blankRow[i] = blankRow[i + 1] = blankRow[i + 2] = 255;
-    out.rgba.reserve(texels * 4);
-    for (int y = 0; y < out.height; ++y) out.rgba.insert(out.rgba.end(), blankRow.begin(), blankRow.end());
-    uint8_t* px = out.rgba.data();
-    for (size_t li = 0; li < lines.size(); ++li) {
-        int x0 = column == 0 ? 0 : column == 1 ? (out.width - widths[li]) / 2 : out.width - widths[li];
-        int y0 = static_cast<int>(li) * skip;
-        for (size_t k = lineStart[li]; k < lineStart[li + 1]; ++k) {
-            const Glyph& g = *placed[k].glyph;
-            int gx = x0 + placed[k].x - g.originX;
-            int from = std::max(0, -gx), to = std::min(g.width, out.width - gx);
-            for (int y = 0; y < g.height && y0 + g.top + y < out.height; ++y) {
-                const uint8_t* src = &g.alpha[static_cast<size_t>(y) * static_cast<size_t>(g.width)];
-                uint8_t* row = px + static_cast<size_t>(y0 + g.top + y) * stride + 3;
-                for (int x = from; x < to; ++x) {
-                    uint8_t& a = row[static_cast<size_t>(gx + x) * 4];
-                    a = std::max(a, src[x]);
-                }
-            }
+    const size_t stride = static_cast<size_t>(width) * 4;
+    if (width != bmp.width || height != bmp.height || block.placed.empty()) {
+        // Another size: white texels with no coverage (straight alpha: the colour of uncovered
+        // texels still filters in), copied in row by row, then every glyph.
+        bmp.width = width;
+        bmp.height = height;
+        std::vector<uint8_t>& blank = cache().blankRow;
+        for (size_t i = blank.size(); i < stride; i += 4) blank.insert(blank.end(), {255, 255, 255, 0});
+        bmp.rgba.clear();  // keeps its memory: no allocation while the new block fits
+        bmp.rgba.reserve(stride * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) bmp.rgba.insert(bmp.rgba.end(), blank.data(), blank.data() + stride);
+        for (const TextBlock::Placed& g : next) blit(bmp, g, 0, 0, width, height);
+        block.placed.swap(next);
+        block.rowsFrom = 0;
+        block.rowsTo = height;
+        return;
+    }
+    // The same size: the glyphs the two texts share at the start and at the end stay where they
+    // are; only the box around the others is cleared and drawn again, from every glyph that
+    // reaches into it (ink may overlap a neighbour's), so each pixel comes out as a full draw's.
+    const std::vector<TextBlock::Placed>& last = block.placed;
+    const size_t common = std::min(last.size(), next.size());
+    size_t head = 0, tail = 0;
+    while (head < common && last[head] == next[head]) ++head;
+    while (tail < common - head && last[last.size() - 1 - tail] == next[next.size() - 1 - tail]) ++tail;
+    int x0 = width, y0 = height, x1 = 0, y1 = 0;
+    auto cover = [&](const std::vector<TextBlock::Placed>& v) {
+        for (size_t k = head; k + tail < v.size(); ++k) {
+            x0 = std::min(x0, v[k].x);
+            y0 = std::min(y0, v[k].y);
+            x1 = std::max(x1, v[k].x + v[k].w);
+            y1 = std::max(y1, v[k].y + v[k].h);
         }
+    };
+    cover(last);
+    cover(next);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width);
+    y1 = std::min(y1, height);
+    block.rowsFrom = block.rowsTo = 0;
+    if (x0 < x1 && y0 < y1) {
+        uint8_t* px = bmp.rgba.data();
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* row = px + static_cast<size_t>(y) * stride + 3;
+            for (int x = x0; x < x1; ++x) row[static_cast<size_t>(x) * 4] = 0;
+        }
+        for (const TextBlock::Placed& g : next)
+            if (g.x < x1 && g.x + g.w > x0 && g.y < y1 && g.y + g.h > y0) blit(bmp, g, x0, y0, x1, y1);
+        block.rowsFrom = y0;
+        block.rowsTo = y1;
     }
-    return out;
+    block.placed.swap(next);
 }
 
 }  // namespace eng

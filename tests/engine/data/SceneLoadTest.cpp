@@ -232,6 +232,39 @@ TEST_F(SceneData, AsyncLoadSwapsAsyncLoadFramesAfterTheRequest) {
     EXPECT_EQ(at("Camera").position(), Vec3(0.f, 1.f, -10.f));
 }
 
+// The frame that asks for an asynchronous load (a tap on "Next level") only checks the name; the
+// file is read in the frame that swaps the scene in.
+TEST_F(SceneData, AnAsyncLoadReadsTheSceneInTheFrameThatSwapsItIn) {
+    struct Counting final : SceneSource {
+        std::shared_ptr<SceneLibrary> inner;
+        int reads = 0;
+        int sceneCount() const override { return inner->sceneCount(); }
+        int buildIndexOf(std::string_view n) const override { return inner->buildIndexOf(n); }
+        std::string nameAt(int i) const override { return inner->nameAt(i); }
+        std::unique_ptr<PreparedScene> prepare(std::string_view n, std::string& error) override {
+            ++reads;
+            return inner->prepare(n, error);
+        }
+    };
+    auto source = std::make_shared<Counting>();
+    source->inner = library;
+    engine().setSceneSource(source);
+    engine().asyncLoadFrames = 2;
+    auto* r = activeScene().createObject("Loader").addComponent<Requester>();
+    r->async = true;
+    r->scene = "LevelSelect";
+    engine().step(1.f / 60.f);
+    EXPECT_TRUE(engine().isLoadPending());
+    EXPECT_EQ(source->reads, 0);
+    EXPECT_FALSE(engine().loadSceneAsync("Nowhere")) << "a name not in the build is refused at once";
+    engine().step(1.f / 60.f);
+    EXPECT_EQ(source->reads, 0);
+    EXPECT_EQ(activeScene().name(), "Untitled");
+    engine().step(1.f / 60.f);
+    EXPECT_EQ(source->reads, 1);
+    EXPECT_EQ(activeScene().name(), "LevelSelect");
+}
+
 TEST_F(SceneData, MarkedRootsSurviveTheNextLoad) {
     loadLevel1();
     ASSERT_TRUE(engine().loadSceneNow("Menu")) << engine().lastLoadError;

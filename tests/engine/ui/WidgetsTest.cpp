@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -97,6 +98,55 @@ TEST_F(Labels, TextMadeFromKeptGlyphsMatchesTheFontsOwnRendering) {
     }
 }
 
+// A label's block is drawn again only where the new text differs from the last; every step of a
+// run of changes must still give, byte for byte, what a fresh drawing of that text gives.
+TEST_F(Labels, AKeptBlockRedrawnForEachChangeMatchesAFreshDrawing) {
+    struct Step {
+        std::string text;
+        int px, column, wrap;
+    };
+    const std::vector<Step> steps = {
+        {"Score: 9", 32, 1, 0},                      // first draw
+        {"Score: 8", 32, 1, 0},                      // one glyph at the end, same width
+        {"Score: 8", 32, 1, 0},                      // no change at all
+        {"Scare: 8", 32, 1, 0},                      // one in the middle
+        {"Score: 10", 32, 1, 0},                     // wider: the block grows
+        {"Score: 11\nBalls: 0/1", 32, 0, 0},         // a second line
+        {"Score: 11\nBalls: 1/1", 32, 0, 0},         // a change on the second line only
+        {"Time 0:09.9", 24, 2, 0},                   // another size and column
+        {"Time 0:10.0", 24, 2, 0},                   // every figure, neighbours' ink overlapping
+        {"", 24, 2, 0},                              // nothing to draw
+        {"fifty fjords", 40, 0, 0},                  // after an empty block; f and j reach over
+        {"fifty tjords", 40, 0, 0},                  // beside the j, whose ink starts left of its pen
+        {"fifty tjards", 40, 0, 0},
+        {"the five boxing wizards jump quickly", 20, 1, 150},  // wrapped lines
+        {"the five boxing wizards jump quietly", 20, 1, 150},
+    };
+    TextBlock block;
+    const uint8_t* memory = nullptr;
+    TextBitmap last;
+    for (const Step& s : steps) {
+        TextRenderer::get().draw(block, s.text, s.px, false, s.column, s.wrap);
+        const TextBitmap fresh = TextRenderer::get().render(s.text, s.px, false, s.column, s.wrap);
+        ASSERT_EQ(block.bitmap.width, fresh.width) << s.text;
+        ASSERT_EQ(block.bitmap.height, fresh.height) << s.text;
+        ASSERT_EQ(block.bitmap.rgba, fresh.rgba) << s.text;
+        // Rows outside the ones reported stayed as they were (a partial upload sends only those).
+        if (last.width == fresh.width && last.height == fresh.height && fresh.width > 0) {
+            const size_t stride = static_cast<size_t>(fresh.width) * 4;
+            for (int y = 0; y < fresh.height; ++y) {
+                if (y >= block.rowsFrom && y < block.rowsTo) continue;
+                ASSERT_TRUE(std::equal(fresh.rgba.begin() + y * stride, fresh.rgba.begin() + (y + 1) * stride,
+                                       last.rgba.begin() + y * stride))
+                    << s.text << " row " << y;
+            }
+            EXPECT_EQ(block.bitmap.rgba.data(), memory) << s.text << ": the same size keeps its memory";
+        }
+        memory = block.bitmap.rgba.data();
+        last = fresh;
+    }
+}
+
 TEST_F(Labels, OnALargerScreenTheTextIsRasterisedAtThePixelSize) {
     setScreenSize({2560, 1440});
     Label* label = rect("Title", {0, 0}, {600, 200}).addComponent<Label>();
@@ -177,6 +227,40 @@ TEST_F(Labels, AnExpectedTextIsFittedAndItsGlyphsDrawnWhenTheSceneStarts) {
     frame();
     EXPECT_GT(TextRenderer::get().glyphsDrawn(), before);
     EXPECT_LE(notice->textureSize().x, 300.f);
+}
+
+// Each expected text is drawn into a texture of its own when the scene starts; setting it, or going
+// back to the text it replaced, uploads nothing, and it looks as the same text set on a new label.
+TEST_F(Labels, AnExpectedTextIsShownFromATextureMadeWhenTheSceneStarts) {
+    CountingStore store;
+    setTextures(&store);
+    Label* notice = rect("Notice", {0, 0}, {300, 40}).addComponent<Label>();
+    notice->shrinkToFit = true;
+    notice->setText("Ready?");
+    const std::string first = "Push the white ball into the glowing orb, then jump the pit";
+    const std::string second = "A key opens the door";
+    notice->expectText(first);
+    notice->expectText(second);
+    ui().sceneStarted(activeScene());
+    const int made = store.creates + store.updates;
+    EXPECT_EQ(store.creates, 3);
+
+    for (const std::string& t : {first, second, std::string("Ready?"), first}) {
+        notice->setText(t);
+        frame();
+        EXPECT_EQ(store.creates + store.updates, made) << t;
+    }
+    Label* plain = rect("Plain", {0, 100}, {300, 40}).addComponent<Label>();
+    plain->shrinkToFit = true;
+    plain->setText(first);
+    frame();
+    EXPECT_EQ(notice->textureSize(), plain->textureSize());
+    EXPECT_NE(notice->textureId(), plain->textureId());
+
+    notice->setText("Not announced");
+    frame();
+    EXPECT_GT(store.creates + store.updates, made + 1) << "drawn when set";
+    setTextures(nullptr);
 }
 
 TEST_F(Labels, AlignmentPlacesTheTextBlockInTheRectangle) {
