@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+#include <functional>
 
 #include <Recast.h>
 
@@ -249,7 +249,7 @@ Vec3 PortableMesh::closestPoint(int poly, Vec3 pt, bool* inside) const {
 }
 
 int PortableMesh::nearest(Vec3 pt, Vec3 ext, unsigned mask, Vec3& onMesh) const {
-    std::vector<int> polys;
+    std::vector<int>& polys = m_boxPolys;
     polygonsInBox(pt, ext, mask, polys);
     int best = -1;
     float bestD = std::numeric_limits<float>::max();
@@ -294,23 +294,26 @@ void PortableMesh::findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, un
         return;
     }
     const unsigned stamp = nextStamp();
-    struct Open {
-        float total;
-        int poly;
-        bool operator>(const Open& o) const { return total > o.total || (total == o.total && poly > o.poly); }
+    // The open list, a heap with the lowest total on top; its storage is kept from search to search.
+    std::vector<Open>& open = m_open;
+    open.clear();
+    const auto later = std::greater<Open>();
+    auto push = [&](Open o) {
+        open.push_back(o);
+        std::push_heap(open.begin(), open.end(), later);
     };
-    std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
     auto node = [&](int i) -> Node& { return m_nodes[static_cast<size_t>(i)]; };
 
     Node& s = node(startPoly);
     s = Node{stamp, false, -1, 0.f, dist3D(start, end) * kHeuristicScale, start};
-    open.push({s.total, startPoly});
+    push({s.total, startPoly});
     int lastBest = startPoly;
     float lastBestHeuristic = s.total;
     bool reached = false;
     while (!open.empty()) {
-        const Open top = open.top();
-        open.pop();
+        const Open top = open.front();
+        std::pop_heap(open.begin(), open.end(), later);
+        open.pop_back();
         Node& cur = node(top.poly);
         if (cur.closed || top.total != cur.total) continue;  // an older, worse entry
         cur.closed = true;
@@ -337,7 +340,7 @@ void PortableMesh::findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, un
             const float total = cost + heuristic;
             if (!fresh && total >= nb.total) continue;
             nb = Node{stamp, false, top.poly, cost, total, pos};
-            open.push({total, n});
+            push({total, n});
             if (heuristic < lastBestHeuristic) {
                 lastBestHeuristic = heuristic;
                 lastBest = n;

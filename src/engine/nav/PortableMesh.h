@@ -94,7 +94,14 @@ private:
         float cost = 0.f, total = 0.f;
         Vec3 pos{0.f};
     };
+    struct Open {
+        float total;
+        int poly;
+        bool operator>(const Open& o) const { return total > o.total || (total == o.total && poly > o.poly); }
+    };
     mutable std::vector<Node> m_nodes;
+    mutable std::vector<Open> m_open;
+    mutable std::vector<int> m_boxPolys;  // nearest()'s polygons in the box
     mutable std::vector<unsigned> m_seen;
     mutable unsigned m_stamp = 0;
     unsigned nextStamp() const;
