@@ -87,7 +87,7 @@ unsigned PortableMesh::nextStamp() const {
 void PortableMesh::clear() {
     m_polys.clear();
     m_verts.clear();
-    m_polyVerts.clear();
+    m_bounds.clear();
     m_detailVerts.clear();
     m_detailTris.clear();
     m_cells.clear();
@@ -112,13 +112,13 @@ bool PortableMesh::build(const NavPolyMesh& built, float climb) {
         for (int k = 0; k < 3; ++k) m_detailTris.push_back(dm.tris[4 * i + k]);
 
     m_polys.resize(static_cast<size_t>(pm.npolys));
+    m_bounds.resize(static_cast<size_t>(pm.npolys));
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (int i = 0; i < pm.npolys; ++i) {
         const unsigned short* src = &pm.polys[static_cast<size_t>(i) * 2 * static_cast<size_t>(pm.nvp)];
         Poly& p = m_polys[static_cast<size_t>(i)];
-        p.firstVert = static_cast<int>(m_polyVerts.size());
         for (int j = 0; j < pm.nvp && j < kMaxPolyVerts && src[j] != kNoIndex; ++j) {
-            m_polyVerts.push_back(src[j]);
+            p.verts[j] = m_verts[src[j]];
             const unsigned short n = src[pm.nvp + j];
             p.neighbour[j] = (n == kNoIndex || (n & kBorderEdge)) ? -1 : static_cast<int>(n);
             ++p.vertCount;
@@ -128,18 +128,19 @@ bool PortableMesh::build(const NavPolyMesh& built, float climb) {
         p.firstDetailVert = static_cast<int>(dm.meshes[4 * i]);
         p.firstDetailTri = static_cast<int>(dm.meshes[4 * i + 2]);
         p.detailTriCount = static_cast<int>(dm.meshes[4 * i + 3]);
-        p.bmin = p.bmax = corner(p, 0);
+        Bounds& b = m_bounds[static_cast<size_t>(i)];
+        b.lo = b.hi = corner(p, 0);
         for (int j = 1; j < p.vertCount; ++j) {
-            p.bmin = glm::min(p.bmin, corner(p, j));
-            p.bmax = glm::max(p.bmax, corner(p, j));
+            b.lo = glm::min(b.lo, corner(p, j));
+            b.hi = glm::max(b.hi, corner(p, j));
         }
         const int nd = static_cast<int>(dm.meshes[4 * i + 1]);
         for (int j = 0; j < nd; ++j) {
-            p.bmin.y = std::min(p.bmin.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
-            p.bmax.y = std::max(p.bmax.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
+            b.lo.y = std::min(b.lo.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
+            b.hi.y = std::max(b.hi.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
         }
-        lo = glm::min(lo, p.bmin);
-        hi = glm::max(hi, p.bmax);
+        lo = glm::min(lo, b.lo);
+        hi = glm::max(hi, b.hi);
     }
     if (m_polys.empty()) return false;
 
@@ -152,11 +153,11 @@ bool PortableMesh::build(const NavPolyMesh& built, float climb) {
     m_gridH = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / m_cellSize)));
     m_cells.assign(static_cast<size_t>(m_gridW) * static_cast<size_t>(m_gridH), {});
     for (int i = 0; i < pm.npolys; ++i) {
-        const Poly& p = m_polys[static_cast<size_t>(i)];
-        const int x0 = std::clamp(static_cast<int>((p.bmin.x - lo.x) / m_cellSize), 0, m_gridW - 1);
-        const int x1 = std::clamp(static_cast<int>((p.bmax.x - lo.x) / m_cellSize), 0, m_gridW - 1);
-        const int z0 = std::clamp(static_cast<int>((p.bmin.z - lo.z) / m_cellSize), 0, m_gridH - 1);
-        const int z1 = std::clamp(static_cast<int>((p.bmax.z - lo.z) / m_cellSize), 0, m_gridH - 1);
+        const Bounds& b = m_bounds[static_cast<size_t>(i)];
+        const int x0 = std::clamp(static_cast<int>((b.lo.x - lo.x) / m_cellSize), 0, m_gridW - 1);
+        const int x1 = std::clamp(static_cast<int>((b.hi.x - lo.x) / m_cellSize), 0, m_gridW - 1);
+        const int z0 = std::clamp(static_cast<int>((b.lo.z - lo.z) / m_cellSize), 0, m_gridH - 1);
+        const int z1 = std::clamp(static_cast<int>((b.hi.z - lo.z) / m_cellSize), 0, m_gridH - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) m_cells[static_cast<size_t>(z * m_gridW + x)].push_back(i);
     }
@@ -185,9 +186,9 @@ void PortableMesh::polygonsInBox(Vec3 c, Vec3 ext, unsigned mask, std::vector<in
             for (int i : cellPolys(x, z)) {
                 if (m_seen[static_cast<size_t>(i)] == stamp) continue;
                 m_seen[static_cast<size_t>(i)] = stamp;
-                const Poly& p = m_polys[static_cast<size_t>(i)];
-                if ((p.flags & mask) == 0) continue;
-                if (p.bmin.x > hi.x || p.bmax.x < lo.x || p.bmin.y > hi.y || p.bmax.y < lo.y || p.bmin.z > hi.z || p.bmax.z < lo.z) continue;
+                if ((m_polys[static_cast<size_t>(i)].flags & mask) == 0) continue;
+                const Bounds& b = m_bounds[static_cast<size_t>(i)];
+                if (b.lo.x > hi.x || b.hi.x < lo.x || b.lo.y > hi.y || b.hi.y < lo.y || b.lo.z > hi.z || b.hi.z < lo.z) continue;
                 out.push_back(i);
             }
     std::sort(out.begin(), out.end());

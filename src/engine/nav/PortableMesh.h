@@ -55,19 +55,24 @@ public:
     Vec3 moveAlongSurface(int startPoly, Vec3 start, Vec3 end, unsigned mask, std::vector<int>& visited) const;
 
 private:
+    // What the walking queries read of a polygon, its corners in it: a step's queries visit a few
+    // polygons each, anywhere on the level, and a corner list of its own (not indices into a shared
+    // one) is one read instead of one for each corner.
     struct Poly {
-        int firstVert = 0;  // into m_polyVerts
+        Vec3 verts[kMaxPolyVerts];
         int vertCount = 0;
         int neighbour[kMaxPolyVerts] = {-1, -1, -1, -1, -1, -1};  // across edge j (corner j to j+1); -1 a wall
         unsigned flags = 0;
         int area = 0;
-        Vec3 bmin{0.f}, bmax{0.f};
         int firstDetailVert = 0;  // into m_detailVerts
         int firstDetailTri = 0;   // into m_detailTris
         int detailTriCount = 0;
     };
+    struct Bounds {
+        Vec3 lo{0.f}, hi{0.f};
+    };
 
-    Vec3 corner(const Poly& p, int j) const { return m_verts[static_cast<size_t>(m_polyVerts[static_cast<size_t>(p.firstVert + j)])]; }
+    Vec3 corner(const Poly& p, int j) const { return p.verts[j]; }
     bool insideXZ(const Poly& p, Vec3 pt) const;
     // The shared edge from poly a into b, as Detour names its ends (left, right); false when they do not touch.
     bool portal(int a, int b, Vec3& left, Vec3& right) const;
@@ -75,7 +80,7 @@ private:
 
     std::vector<Poly> m_polys;
     std::vector<Vec3> m_verts;
-    std::vector<int> m_polyVerts;
+    std::vector<Bounds> m_bounds;  // by polygon
     std::vector<Vec3> m_detailVerts;
     std::vector<std::uint8_t> m_detailTris;  // three indices per triangle, from the polygon's firstDetailVert
     float m_climb = 0.f;
