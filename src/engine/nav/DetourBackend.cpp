@@ -31,8 +31,8 @@ constexpr int kMaxCorners = 64;  // straight-path corners measured for the remai
 // plans again by itself when its corridor is under 10 polygons, does not reach the target and was
 // planned over a second ago; a windowed corridor is short on purpose, so that clock is held at zero
 // while a rest waits.
-constexpr int kCorridorWindow = 6;
-constexpr int kRefillBelow = 5;
+constexpr int kCorridorWindow = 4;
+constexpr int kRefillBelow = 3;
 
 Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
