@@ -42,7 +42,7 @@ float length2D(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 float dist3D(Vec3 a, Vec3 b) { return std::sqrt(sqr(a.x - b.x) + sqr(a.y - b.y) + sqr(a.z - b.z)); }
 
-// Without a path the corridor is only the polygon the agent stands on.
+// Without a path the corridor is only the polygon the agent stands on (an agent's head stays right).
 void keepFirst(std::vector<int>& corridor) {
     if (corridor.size() > 1) corridor.erase(corridor.begin() + 1, corridor.end());
 }
@@ -145,6 +145,7 @@ int PortableBackend::addAgent(Vec3 position, const NavAgentParams& params, Log&)
         if (int poly = m_mesh.nearest(position, ext, maskBits(params.areaMask), on); poly >= 0) {
             a.pos = on;
             a.corridor.push_back(poly);
+            syncHead(a);
         }
         a.next = a.pos;
         ++m_used;
@@ -174,7 +175,7 @@ void PortableBackend::plan(Agent& a, int targetPoly, Vec3 target) {
     a.goal = target;
     const unsigned mask = maskBits(a.params.areaMask);
     bool partial = false;
-    m_mesh.findPath(a.corridor.front(), a.pos, targetPoly, target, mask, m_scratchPolys, partial);
+    m_mesh.findPath(a.head[0], a.pos, targetPoly, target, mask, m_scratchPolys, partial);
     if (m_scratchPolys.empty()) {
         a.state = NavPathState::Failed;
         keepFirst(a.corridor);
@@ -182,6 +183,7 @@ void PortableBackend::plan(Agent& a, int targetPoly, Vec3 target) {
     }
     a.corridor = m_scratchPolys;
     a.corridorDistinct = true;
+    syncHead(a);
     // A partial path ends at the point of its last polygon nearest the target.
     a.target = partial ? m_mesh.closestPoint(a.corridor.back(), target) : target;
     a.state = NavPathState::Valid;
@@ -356,7 +358,9 @@ void PortableBackend::steer(Agent& a, float) {
     a.desired = Vec3(0.f);
     if (a.state != NavPathState::Valid) return;
     bool reachedEnd = false;
-    m_mesh.corners(a.pos, a.target, a.corridor, kSteerCorners, kSteerPolys, m_scratchCorners, reachedEnd);
+    static_assert(kSteerPolys < kHead, "the corner search reads one polygon past those it looks through");
+    m_mesh.corners(a.pos, a.target, a.head, std::min(static_cast<int>(a.corridor.size()), kHead), kSteerCorners, kSteerPolys,
+                   m_scratchCorners, reachedEnd);
     std::vector<Vec3>& c = m_scratchCorners;
     // Corners already reached are dropped.
     size_t first = 0;
@@ -484,9 +488,9 @@ void PortableBackend::update(float dt) {
     for (Agent& a : m_agents) {
         if (!a.active || a.corridor.empty()) continue;
         const unsigned mask = maskBits(a.params.areaMask);
-        Vec3 to = m_mesh.moveAlongSurface(a.corridor.front(), a.pos, a.next, mask, visited);
+        Vec3 to = m_mesh.moveAlongSurface(a.head[0], a.pos, a.next, mask, visited);
         followMove(a, visited);
-        to.y = m_mesh.height(a.corridor.front(), to);
+        to.y = m_mesh.height(a.head[0], to);
         a.pos = to;
         if (a.state != NavPathState::Valid) keepFirst(a.corridor);
     }
@@ -507,30 +511,43 @@ void PortableBackend::followMove(Agent& a, const std::vector<int>& visited) {
     for (int v : visited) m_walkedMark[static_cast<size_t>(v)] = m_walkedStamp;
     // The last corridor polygon walked through. In a corridor that holds no polygon twice, once as many
     // have been found as were walked through, no later one can be.
+    auto at = [&](int i) { return i < kHead ? a.head[i] : a.corridor[static_cast<size_t>(i)]; };
     const int window = std::min(static_cast<int>(a.corridor.size()), kMergeWindow);
     int sharedPath = -1, found = 0;
     const int walked = static_cast<int>(visited.size());
     for (int i = 0; i < window; ++i)
-        if (m_walkedMark[static_cast<size_t>(a.corridor[static_cast<size_t>(i)])] == m_walkedStamp) {
+        if (m_walkedMark[static_cast<size_t>(at(i))] == m_walkedStamp) {
             sharedPath = i;
             if (++found == walked && a.corridorDistinct) break;
         }
     if (sharedPath < 0) return;
-    const int shared = a.corridor[static_cast<size_t>(sharedPath)];
+    const int shared = at(sharedPath);
     int sharedVisited = walked - 1;
     while (visited[static_cast<size_t>(sharedVisited)] != shared) --sharedVisited;
     // No polygon of the window past sharedPath was walked through, so the new corridor repeats none
     // unless one lies beyond the window.
     if (static_cast<int>(a.corridor.size()) > kMergeWindow) a.corridorDistinct = false;
-    // In place: the first sharedPath + 1 polygons give way to the walked ones, last walked first.
+    // In place: the first sharedPath + 1 polygons give way to the walked ones, last walked first. Most
+    // steps stay on the polygon they started on, and the corridor is left as it is.
     const int keep = walked - sharedVisited;
     const int drop = sharedPath + 1;
+    if (keep == drop) {
+        bool same = true;
+        for (int k = 0; k < keep && same; ++k) same = at(k) == visited[static_cast<size_t>(walked - 1 - k)];
+        if (same) return;
+    }
     auto front = a.corridor.begin();
     if (keep < drop)
         a.corridor.erase(front, front + (drop - keep));
     else if (keep > drop)
         a.corridor.insert(front, static_cast<size_t>(keep - drop), 0);
     for (int k = 0; k < keep; ++k) a.corridor[static_cast<size_t>(k)] = visited[static_cast<size_t>(walked - 1 - k)];
+    syncHead(a);
+}
+
+void PortableBackend::syncHead(Agent& a) {
+    const size_t n = std::min(a.corridor.size(), static_cast<size_t>(kHead));
+    std::copy(a.corridor.begin(), a.corridor.begin() + static_cast<std::ptrdiff_t>(n), a.head);
 }
 
 }  // namespace eng

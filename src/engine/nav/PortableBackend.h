@@ -43,6 +43,7 @@ public:
 
 private:
     static constexpr int kMaxNeighbours = 6;
+    static constexpr int kHead = 8;
 
     struct Agent {
         bool active = false;
@@ -57,6 +58,9 @@ private:
         Vec3 target{0.f};    // the end of the corridor (the nearest reachable point of a partial path)
         std::vector<int> corridor;  // polygons from the one it stands on to the target's; empty off the mesh
         bool corridorDistinct = true;  // no polygon in the corridor twice (a planned path holds none)
+        // The corridor's first min(size, kHead) polygons, which are all a step reads of it while it
+        // walks on: the corridor's own storage lies elsewhere on the heap.
+        int head[kHead] = {};
     };
 
     const Agent* agentAt(int slot) const;
@@ -65,6 +69,7 @@ private:
     void findNeighbours();
     void steer(Agent& a, float dt);
     void followMove(Agent& a, const std::vector<int>& visited);
+    static void syncHead(Agent& a);
 
     PortableMesh m_mesh;
     float m_climb = 0.f;

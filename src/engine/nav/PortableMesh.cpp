@@ -354,11 +354,11 @@ void PortableMesh::findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, un
     std::reverse(path.begin(), path.end());
 }
 
-void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, int maxPolys, std::vector<Vec3>& out,
+void PortableMesh::corners(Vec3 start, Vec3 end, const int* path, int count, int maxCorners, int maxPolys, std::vector<Vec3>& out,
                            bool& reachedEnd) const {
     out.clear();
     reachedEnd = false;
-    if (path.empty() || maxCorners <= 0) return;
+    if (count <= 0 || maxCorners <= 0) return;
     auto add = [&](Vec3 p) {
         if (samePoint(p, out.empty() ? start : out.back())) return false;
         out.push_back(p);
@@ -370,16 +370,16 @@ void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, i
     int apexIndex = 0, leftIndex = 0, rightIndex = 0;
     // Only the first maxPolys polygons are looked through: past them the corridor's next portal
     // stands in for the end, so a long path costs no more per step than a short one.
-    const bool cut = maxPolys > 0 && static_cast<int>(path.size()) > maxPolys;
-    const int n = cut ? maxPolys : static_cast<int>(path.size());
+    const bool cut = maxPolys > 0 && count > maxPolys;
+    const int n = cut ? maxPolys : count;
     if (cut) {
         Vec3 l, r;
-        if (portal(path[static_cast<size_t>(n - 1)], path[static_cast<size_t>(n)], l, r)) end = (l + r) * 0.5f;
+        if (portal(path[n - 1], path[n], l, r)) end = (l + r) * 0.5f;
     }
     for (int i = 0; i < n; ++i) {
         Vec3 l, r;
         if (i + 1 < n) {
-            if (!portal(path[static_cast<size_t>(i)], path[static_cast<size_t>(i + 1)], l, r)) {
+            if (!portal(path[i], path[i + 1], l, r)) {
                 // A broken corridor: head for the last good point.
                 add(end);
                 return;

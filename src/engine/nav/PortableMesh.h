@@ -48,6 +48,11 @@ public:
     // looking through no more than maxPolys polygons of it (0: all). reachedEnd says whether the last
     // corner is `end`.
     void corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, int maxPolys, std::vector<Vec3>& out,
+                 bool& reachedEnd) const {
+        corners(start, end, path.data(), static_cast<int>(path.size()), maxCorners, maxPolys, out, reachedEnd);
+    }
+    // The same over path[0 .. count): with maxPolys > 0 and count > maxPolys, only path[0 .. maxPolys] is read.
+    void corners(Vec3 start, Vec3 end, const int* path, int count, int maxCorners, int maxPolys, std::vector<Vec3>& out,
                  bool& reachedEnd) const;
     // Moves from start (on startPoly) toward end without leaving the allowed surface: end itself when
     // reachable in a straight walk, else the nearest point along the walls met. visited lists the
