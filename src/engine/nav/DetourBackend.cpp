@@ -31,8 +31,8 @@ constexpr int kMaxCorners = 64;  // straight-path corners measured for the remai
 // plans again by itself when its corridor is under 10 polygons, does not reach the target and was
 // planned over a second ago; a windowed corridor is short on purpose, so that clock is held at zero
 // while a rest waits.
-constexpr int kCorridorWindow = 6;
-constexpr int kRefillBelow = 5;
+constexpr int kCorridorWindow = 4;
+constexpr int kRefillBelow = 3;
 
 Vec3 toVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -136,16 +136,23 @@ dtNavMesh* packTile(const NavPolyMesh& built, const NavBuildSettings& s, Log& lo
 
 // The rest of a path beyond the window the crowd walks: its polygons from polys[first] (the window's
 // last) on, and the path's end. Refills move `first` on instead of copying the rest each time.
+// The polygon at `first` is kept beside them too: it is read for every windowed walker every update.
 struct DetourBackend::Tail {
     std::vector<dtPolyRef> polys;
     size_t first = 0;
+    dtPolyRef firstPoly = 0;  // polys[first] while not empty
     float target[3] = {};
 
     bool empty() const { return first >= polys.size(); }
-    dtPolyRef front() const { return polys[first]; }
+    dtPolyRef front() const { return firstPoly; }
+    void moveOn(size_t by) {
+        first += by;
+        firstPoly = empty() ? 0 : polys[first];
+    }
     void clear() {
         polys.clear();
         first = 0;
+        firstPoly = 0;
     }
 };
 
@@ -368,74 +375,76 @@ float DetourBackend::remainingDistance(int slot) const {
 }
 
 void DetourBackend::windowCorridors() {
-    dtPolyRef window[kCorridorWindow];
+    // One walk over the crowd: each agent's window, then its replanning clock (the crowd's agents are
+    // large, and a second walk over a large crowd reads them from far memory again).
     for (int slot = 0; slot < m_capacity; ++slot) {
         dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
         Tail& tail = m_tails[static_cast<size_t>(slot)];
-        if (!ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
-            tail.clear();
-            continue;
-        }
-        dtPathCorridor& c = ag->corridor;
-        const int n = c.getPathCount();
-        const dtPolyRef* path = c.getPath();
-        if (n == 0) continue;
-        // The crowd planned again (its corridor no longer ends where the rest begins): its own path stands.
-        if (!tail.empty() && path[n - 1] != tail.front()) tail.clear();
-
-        if (tail.empty()) {
-            if (n <= kCorridorWindow) continue;
-            // A new long path from the crowd: it walks the first kCorridorWindow polygons, the rest waits.
-            tail.polys.assign(path + (kCorridorWindow - 1), path + n);
-            tail.first = 0;
-            dtVcopy(tail.target, c.getTarget());
-            float windowEnd[3];
-            if (dtStatusFailed(m_query->closestPointOnPoly(path[kCorridorWindow - 1], tail.target, windowEnd, nullptr))) {
-                tail.clear();
-                continue;
-            }
-            std::copy(path, path + kCorridorWindow, window);
-            c.setCorridor(windowEnd, window, kCorridorWindow);
-            continue;
-        }
-        if (n >= kRefillBelow) continue;
-
-        // Refill: the corridor (ending at the rest's first polygon) and as much of the rest as fits.
-        const size_t restAfter = tail.polys.size() - tail.first - 1;  // beyond the shared polygon
-        const size_t take = std::min(restAfter, static_cast<size_t>(kCorridorWindow - n));
-        std::copy(path, path + n, window);
-        std::copy(tail.polys.begin() + static_cast<std::ptrdiff_t>(tail.first + 1),
-                  tail.polys.begin() + static_cast<std::ptrdiff_t>(tail.first + 1 + take), window + n);
-        const int count = n + static_cast<int>(take);
-        if (take == restAfter) {
-            // The rest fits: the crowd walks to the path's real end.
-            float end[3];
-            dtVcopy(end, tail.target);
-            tail.clear();
-            c.setCorridor(end, window, count);
-            continue;
-        }
-        // The window ends at the point of its last polygon nearest the path's end.
-        float windowEnd[3];
-        if (dtStatusFailed(m_query->closestPointOnPoly(window[count - 1], tail.target, windowEnd, nullptr))) {
-            tail.clear();
-            continue;
-        }
-        tail.first += take;
-        c.setCorridor(windowEnd, window, count);
+        windowCorridor(ag, tail);
+        if (!tail.empty()) ag->targetReplanTime = 0.f;
     }
 }
 
-void DetourBackend::holdReplanClocks() {
-    for (int slot = 0; slot < m_capacity; ++slot)
-        if (!m_tails[static_cast<size_t>(slot)].empty()) m_crowd->getEditableAgent(slot)->targetReplanTime = 0.f;
+void DetourBackend::windowCorridor(dtCrowdAgent* ag, Tail& tail) {
+    dtPolyRef window[kCorridorWindow];
+    if (!ag->active || ag->targetState != DT_CROWDAGENT_TARGET_VALID) {
+        tail.clear();
+        return;
+    }
+    dtPathCorridor& c = ag->corridor;
+    const int n = c.getPathCount();
+    const dtPolyRef* path = c.getPath();
+    if (n == 0) return;
+    // The crowd planned again (its corridor no longer ends where the rest begins): its own path stands.
+    if (!tail.empty() && path[n - 1] != tail.front()) tail.clear();
+
+    if (tail.empty()) {
+        if (n <= kCorridorWindow) return;
+        // A new long path from the crowd: it walks the first kCorridorWindow polygons, the rest waits.
+        tail.polys.assign(path + (kCorridorWindow - 1), path + n);
+        tail.first = 0;
+        tail.firstPoly = tail.polys.front();
+        dtVcopy(tail.target, c.getTarget());
+        float windowEnd[3];
+        if (dtStatusFailed(m_query->closestPointOnPoly(path[kCorridorWindow - 1], tail.target, windowEnd, nullptr))) {
+            tail.clear();
+            return;
+        }
+        std::copy(path, path + kCorridorWindow, window);
+        c.setCorridor(windowEnd, window, kCorridorWindow);
+        return;
+    }
+    if (n >= kRefillBelow) return;
+
+    // Refill: the corridor (ending at the rest's first polygon) and as much of the rest as fits.
+    const size_t restAfter = tail.polys.size() - tail.first - 1;  // beyond the shared polygon
+    const size_t take = std::min(restAfter, static_cast<size_t>(kCorridorWindow - n));
+    std::copy(path, path + n, window);
+    std::copy(tail.polys.begin() + static_cast<std::ptrdiff_t>(tail.first + 1),
+              tail.polys.begin() + static_cast<std::ptrdiff_t>(tail.first + 1 + take), window + n);
+    const int count = n + static_cast<int>(take);
+    if (take == restAfter) {
+        // The rest fits: the crowd walks to the path's real end.
+        float end[3];
+        dtVcopy(end, tail.target);
+        tail.clear();
+        c.setCorridor(end, window, count);
+        return;
+    }
+    // The window ends at the point of its last polygon nearest the path's end.
+    float windowEnd[3];
+    if (dtStatusFailed(m_query->closestPointOnPoly(window[count - 1], tail.target, windowEnd, nullptr))) {
+        tail.clear();
+        return;
+    }
+    tail.moveOn(take);
+    c.setCorridor(windowEnd, window, count);
 }
 
 void DetourBackend::update(float dt) {
     if (!m_crowd) return;
     m_crowd->update(dt, nullptr);
     windowCorridors();
-    holdReplanClocks();
 }
 
 }  // namespace eng

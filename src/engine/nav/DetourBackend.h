@@ -9,6 +9,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgent;
 
 namespace eng {
 
@@ -48,13 +49,13 @@ public:
 
 private:
     int filterFor(int areaMask, Log& log);
-    // Keeps each crowd corridor to a window of the path (see kCorridorWindow in the .cpp).
-    void windowCorridors();
-    // Keeps DetourCrowd from planning again only because a windowed corridor is short.
-    void holdReplanClocks();
-
     // The rest of a path beyond the window the crowd walks (defined in the .cpp).
     struct Tail;
+
+    // Keeps each crowd corridor to a window of the path (see kCorridorWindow in the .cpp), and keeps
+    // DetourCrowd from planning again only because a windowed corridor is short.
+    void windowCorridors();
+    void windowCorridor(dtCrowdAgent* ag, Tail& tail);
 
     dtNavMesh* m_mesh = nullptr;
     dtNavMeshQuery* m_query = nullptr;

@@ -97,16 +97,28 @@ void NavigationSystem::afterFrame() {
     if (timeScale() == 0.f || !(dt > 0.f)) return;
     ensureMesh();
     if (!m_backend->hasCrowd()) return;
-    std::erase_if(m_agents, [](const Ref<NavAgent>& r) { return !r; });
-    // No game code runs inside this call, so the list stays as it is while it is walked.
-    for (auto& r : m_agents) r->beforeUpdate(*this);
+    // No game code runs inside this call, so the list stays as it is while it is walked, and the agents
+    // present at its start stay so until it returns: after the first walk over the handles (which drops
+    // the gone ones) the walks go by pointer, not through each handle's anchor again. The last part's
+    // arrival check and the move of the object are one walk (each touches only its own agent), so a
+    // large crowd reads each agent and its object once there.
+    m_walk.clear();
+    std::erase_if(m_agents, [&](const Ref<NavAgent>& r) {
+        NavAgent* a = r.get();
+        if (a) m_walk.push_back(a);
+        return a == nullptr;
+    });
+    for (NavAgent* a : m_walk) a->beforeUpdate(*this);
     const int parts = std::max(1, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
     const float h = dt / static_cast<float>(parts);
     for (int i = 0; i < parts; ++i) {
         m_backend->update(h);
-        for (auto& r : m_agents) r->checkArrival(*this, h);
+        const bool last = i == parts - 1;
+        for (NavAgent* a : m_walk) {
+            a->checkArrival(*this, h);
+            if (last) a->applyToObject(*this, dt);
+        }
     }
-    for (auto& r : m_agents) r->applyToObject(*this, dt);
 }
 
 void NavigationSystem::sceneUnloading(Scene&) {

@@ -58,6 +58,7 @@ private:
 
     std::unique_ptr<NavBackend> m_backend;
     std::vector<Ref<NavAgent>> m_agents;  // enabled agents, in the order they were enabled
+    std::vector<NavAgent*> m_walk;        // afterFrame's agents, present through that call
     bool m_dirty = false;
 };
 

@@ -15,9 +15,12 @@ namespace {
 // Corners looked ahead for steering: the next one, bent toward the one after it.
 constexpr int kSteerCorners = 2;
 constexpr int kMaxCorners = 64;  // corners measured for the remaining distance
-// Polygons of the corridor looked through for the steering corners: enough to see well past the
-// next turn, and the same work for a path across a large level as for a short one.
-constexpr int kSteerPolys = 6;
+// Polygons of the corridor looked through for the steering corners: enough to see past the next
+// turn, and the same work for a path across a large level as for a short one. The fewer, the sooner a
+// walker far from its end does as much work as one near it (whose corridor is short): with 6, a
+// walker on a large floor looked through half as many again as one on a floor a quarter the size.
+// The level with roamers plans no path of more than 4 polygons, so it walks as it did with 6.
+constexpr int kSteerPolys = 4;
 // The polygons walked into in one step are looked for among this many at the corridor's front.
 constexpr int kMergeWindow = 64;
 // A corner this close (units, seen from above) is already reached.
@@ -39,7 +42,7 @@ float length2D(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 float dist3D(Vec3 a, Vec3 b) { return std::sqrt(sqr(a.x - b.x) + sqr(a.y - b.y) + sqr(a.z - b.z)); }
 
-// Without a path the corridor is only the polygon the agent stands on.
+// Without a path the corridor is only the polygon the agent stands on (an agent's head stays right).
 void keepFirst(std::vector<int>& corridor) {
     if (corridor.size() > 1) corridor.erase(corridor.begin() + 1, corridor.end());
 }
@@ -142,6 +145,7 @@ int PortableBackend::addAgent(Vec3 position, const NavAgentParams& params, Log&)
         if (int poly = m_mesh.nearest(position, ext, maskBits(params.areaMask), on); poly >= 0) {
             a.pos = on;
             a.corridor.push_back(poly);
+            syncHead(a);
         }
         a.next = a.pos;
         ++m_used;
@@ -171,13 +175,15 @@ void PortableBackend::plan(Agent& a, int targetPoly, Vec3 target) {
     a.goal = target;
     const unsigned mask = maskBits(a.params.areaMask);
     bool partial = false;
-    m_mesh.findPath(a.corridor.front(), a.pos, targetPoly, target, mask, m_scratchPolys, partial);
+    m_mesh.findPath(a.head[0], a.pos, targetPoly, target, mask, m_scratchPolys, partial);
     if (m_scratchPolys.empty()) {
         a.state = NavPathState::Failed;
         keepFirst(a.corridor);
         return;
     }
     a.corridor = m_scratchPolys;
+    a.corridorDistinct = true;
+    syncHead(a);
     // A partial path ends at the point of its last polygon nearest the target.
     a.target = partial ? m_mesh.closestPoint(a.corridor.back(), target) : target;
     a.state = NavPathState::Valid;
@@ -238,7 +244,7 @@ float PortableBackend::distanceToPathEnd(int slot) const {
 float PortableBackend::remainingDistance(int slot) const {
     const Agent* a = agentAt(slot);
     if (!a || a->corridor.empty()) return 0.f;
-    std::vector<Vec3> corners;
+    std::vector<Vec3>& corners = m_scratchMeasure;
     bool reachedEnd = false;
     m_mesh.corners(a->pos, a->target, a->corridor, kMaxCorners, 0, corners, reachedEnd);
     float sum = 0.f;
@@ -254,10 +260,15 @@ float PortableBackend::remainingDistance(int slot) const {
 
 // ---- one step ----
 
+// Every agent on the mesh gets a place in cell order (its rank), and the step's reads of other agents
+// go to small arrays by rank: agents near each other are near in them, where by slot they lie wherever
+// they joined. Nothing an agent's step works out depends on the order agents are walked in; ties
+// between neighbours as near as each other are broken by slot.
 void PortableBackend::findNeighbours() {
     const int cells = m_gridW * m_gridH;
     m_cellStart.assign(static_cast<size_t>(cells) + 1, 0);
     m_agentCell.assign(m_agents.size(), -1);
+    m_rank.assign(m_agents.size(), -1);
     auto cellOf = [&](Vec3 p, int& cx, int& cz) {
         cx = std::clamp(static_cast<int>(std::floor((p.x - m_gridMin.x) / m_cellSize)), 0, m_gridW - 1);
         cz = std::clamp(static_cast<int>(std::floor((p.z - m_gridMin.z) / m_cellSize)), 0, m_gridH - 1);
@@ -271,18 +282,53 @@ void PortableBackend::findNeighbours() {
         ++m_cellStart[static_cast<size_t>(m_agentCell[i]) + 1];
     }
     for (int c = 0; c < cells; ++c) m_cellStart[static_cast<size_t>(c) + 1] += m_cellStart[static_cast<size_t>(c)];
-    m_cellAgents.assign(static_cast<size_t>(m_cellStart.back()), -1);
-    std::vector<int> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    const size_t ranked = static_cast<size_t>(m_cellStart.back());
+    m_cellItems.resize(ranked);
+    m_near.resize(ranked);
+    m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
     // Agents go in slot order, so each cell lists them in slot order: the search is repeatable.
     for (size_t i = 0; i < m_agents.size(); ++i)
-        if (m_agentCell[i] >= 0) m_cellAgents[static_cast<size_t>(fill[static_cast<size_t>(m_agentCell[i])]++)] = static_cast<int>(i);
+        if (m_agentCell[i] >= 0) {
+            const Agent& a = m_agents[i];
+            const int rank = m_cellFill[static_cast<size_t>(m_agentCell[i])]++;
+            m_rank[i] = rank;
+            m_cellItems[static_cast<size_t>(rank)] = CellItem{a.pos, a.params.height, a.params.radius, static_cast<int>(i)};
+        }
 
-    for (size_t i = 0; i < m_agents.size(); ++i) {
-        Agent& a = m_agents[i];
-        a.neighbourCount = 0;
-        if (m_agentCell[i] < 0) continue;
-        const float range = a.params.radius * kNeighbourRadii;
+    // Candidates in range are gathered without a branch on each test and then sorted in: most candidates
+    // a search looks at are out of range, and that test would be a guess the processor often loses.
+    constexpr int kBatch = 32;
+    float candSqr[kBatch];
+    int candRank[kBatch];
+    for (size_t r = 0; r < ranked; ++r) {
+        const CellItem& a = m_cellItems[r];
+        Near& near = m_near[r];
+        near.count = 0;
+        const float range = a.radius * kNeighbourRadii;
+        const float rangeSqr = range * range;
         float nearestSqr[kMaxNeighbours];
+        int nearestSlot[kMaxNeighbours];
+        // Keeps the nearest few, nearest first, ties by slot: the same few in whatever order they come.
+        auto keep = [&](float dsq, int rank) {
+            const int j = m_cellItems[static_cast<size_t>(rank)].slot;
+            auto before = [&](int m) { return nearestSqr[m] > dsq || (nearestSqr[m] == dsq && nearestSlot[m] > j); };
+            int at;
+            if (near.count < kMaxNeighbours)
+                at = near.count++;
+            else if (before(kMaxNeighbours - 1))
+                at = kMaxNeighbours - 1;
+            else
+                return;
+            for (; at > 0 && before(at - 1); --at) {
+                nearestSqr[at] = nearestSqr[at - 1];
+                nearestSlot[at] = nearestSlot[at - 1];
+                near.rank[at] = near.rank[at - 1];
+            }
+            nearestSqr[at] = dsq;
+            nearestSlot[at] = j;
+            near.rank[at] = rank;
+        };
+        int candidates = 0;
         int x0, z0, x1, z1;
         cellOf(a.pos - Vec3(range), x0, z0);
         cellOf(a.pos + Vec3(range), x1, z1);
@@ -290,27 +336,21 @@ void PortableBackend::findNeighbours() {
             for (int cx = x0; cx <= x1; ++cx) {
                 const int c = cz * m_gridW + cx;
                 for (int k = m_cellStart[static_cast<size_t>(c)]; k < m_cellStart[static_cast<size_t>(c) + 1]; ++k) {
-                    const int j = m_cellAgents[static_cast<size_t>(k)];
-                    if (j == static_cast<int>(i)) continue;
-                    const Agent& n = m_agents[static_cast<size_t>(j)];
+                    const CellItem& n = m_cellItems[static_cast<size_t>(k)];
                     const Vec3 d = a.pos - n.pos;
-                    if (std::fabs(d.y) >= (a.params.height + n.params.height) * 0.5f) continue;
                     const float dsq = d.x * d.x + d.z * d.z;
-                    if (dsq > range * range) continue;
-                    // Keep the nearest few, nearest first (ties by slot: cells are walked in a fixed order).
-                    int at = a.neighbourCount;
-                    while (at > 0 && (nearestSqr[at - 1] > dsq || (nearestSqr[at - 1] == dsq && a.neighbours[at - 1] > j))) --at;
-                    if (at >= kMaxNeighbours) continue;
-                    const int last = std::min(a.neighbourCount, kMaxNeighbours - 1);
-                    for (int m = last; m > at; --m) {
-                        nearestSqr[m] = nearestSqr[m - 1];
-                        a.neighbours[m] = a.neighbours[m - 1];
+                    const bool inRange = (static_cast<size_t>(k) != r) & (std::fabs(d.y) < (a.height + n.height) * 0.5f) &
+                                         !(dsq > rangeSqr);
+                    candSqr[candidates] = dsq;
+                    candRank[candidates] = k;
+                    candidates += inRange ? 1 : 0;
+                    if (candidates == kBatch) {
+                        for (int m = 0; m < candidates; ++m) keep(candSqr[m], candRank[m]);
+                        candidates = 0;
                     }
-                    nearestSqr[at] = dsq;
-                    a.neighbours[at] = j;
-                    a.neighbourCount = std::min(a.neighbourCount + 1, kMaxNeighbours);
                 }
             }
+        for (int m = 0; m < candidates; ++m) keep(candSqr[m], candRank[m]);
     }
 }
 
@@ -318,7 +358,9 @@ void PortableBackend::steer(Agent& a, float) {
     a.desired = Vec3(0.f);
     if (a.state != NavPathState::Valid) return;
     bool reachedEnd = false;
-    m_mesh.corners(a.pos, a.target, a.corridor, kSteerCorners, kSteerPolys, m_scratchCorners, reachedEnd);
+    static_assert(kSteerPolys < kHead, "the corner search reads one polygon past those it looks through");
+    m_mesh.corners(a.pos, a.target, a.head, std::min(static_cast<int>(a.corridor.size()), kHead), kSteerCorners, kSteerPolys,
+                   m_scratchCorners, reachedEnd);
     std::vector<Vec3>& c = m_scratchCorners;
     // Corners already reached are dropped.
     size_t first = 0;
@@ -346,9 +388,9 @@ void PortableBackend::steer(Agent& a, float) {
     if (range <= 0.f) return;
     Vec3 push(0.f);
     float weights = 0.f;
-    for (int k = 0; k < a.neighbourCount; ++k) {
-        const Agent& n = m_agents[static_cast<size_t>(a.neighbours[k])];
-        Vec3 d = a.pos - n.pos;
+    const Near& near = m_near[static_cast<size_t>(m_rank[static_cast<size_t>(&a - m_agents.data())])];
+    for (int k = 0; k < near.count; ++k) {
+        Vec3 d = a.pos - m_cellItems[static_cast<size_t>(near.rank[k])].pos;
         d.y = 0.f;
         const float dsq = d.x * d.x + d.z * d.z;
         if (dsq < 1e-5f || dsq > range * range) continue;
@@ -369,12 +411,15 @@ void PortableBackend::steer(Agent& a, float) {
 void PortableBackend::update(float dt) {
     if (!m_hasCrowd || !(dt > 0.f)) return;
     findNeighbours();
-    for (Agent& a : m_agents)
-        if (a.active && !a.corridor.empty()) steer(a, dt);
-
-    // Toward the desired velocity at no more than the acceleration.
-    for (Agent& a : m_agents) {
-        if (!a.active || a.corridor.empty()) continue;
+    // Each agent on the mesh (ranked) steers, then turns its velocity toward the desired one at no more
+    // than its acceleration. Steering reads the others' positions only, which this leaves as they are,
+    // so one walk does both.
+    m_rankNext.resize(m_cellItems.size());
+    for (size_t i = 0; i < m_agents.size(); ++i) {
+        const int rank = m_rank[i];
+        if (rank < 0) continue;
+        Agent& a = m_agents[i];
+        steer(a, dt);
         Vec3 dv = a.desired - a.vel;
         const float ds = dist3D(dv, Vec3(0.f));
         const float maxDelta = a.params.acceleration * dt;
@@ -385,39 +430,57 @@ void PortableBackend::update(float dt) {
             a.next += a.vel * dt;
         else
             a.vel = Vec3(0.f);
+        m_rankNext[static_cast<size_t>(rank)] = Vec2(a.next.x, a.next.z);
     }
 
-    // Overlapping agents push each other apart, half the overlap each, over a few passes.
+    // Overlapping agents push each other apart, half the overlap each, over a few passes, on the arrays
+    // by rank; the points go back to the agents after the last. The pushes are flat, so a point's height
+    // stays as it was.
+    const size_t ranked = m_cellItems.size();
+    m_rankDisp.resize(ranked);
     for (int pass = 0; pass < kCollisionPasses; ++pass) {
-        for (size_t i = 0; i < m_agents.size(); ++i) {
-            Agent& a = m_agents[i];
-            a.disp = Vec3(0.f);
-            if (!a.active || a.corridor.empty()) continue;
+        for (size_t r = 0; r < ranked; ++r) {
+            const Vec2 me = m_rankNext[r];
+            const float radius = m_cellItems[r].radius;
+            const Near& near = m_near[r];
+            Vec3 disp(0.f);
             float weights = 0.f;
-            for (int k = 0; k < a.neighbourCount; ++k) {
-                const int j = a.neighbours[k];
-                const Agent& n = m_agents[static_cast<size_t>(j)];
-                Vec3 d = a.next - n.next;
-                d.y = 0.f;
-                const float reach = a.params.radius + n.params.radius;
+            for (int k = 0; k < near.count; ++k) {
+                const size_t nr = static_cast<size_t>(near.rank[k]);
+                const Vec2 n = m_rankNext[nr];
+                Vec3 d(me.x - n.x, 0.f, me.y - n.y);
+                const float reach = radius + m_cellItems[nr].radius;
                 const float dsq = d.x * d.x + d.z * d.z;
                 if (dsq > reach * reach) continue;
                 const float dist = std::sqrt(dsq);
                 float pen;
                 if (dist < 1e-4f) {
                     // On top of each other: sideways to the way each wants to go, opposite ways.
-                    d = static_cast<int>(i) > j ? Vec3(-a.desired.z, 0.f, a.desired.x) : Vec3(a.desired.z, 0.f, -a.desired.x);
+                    const int i = m_cellItems[r].slot, j = m_cellItems[nr].slot;
+                    const Vec3 want = m_agents[static_cast<size_t>(i)].desired;
+                    d = i > j ? Vec3(-want.z, 0.f, want.x) : Vec3(want.z, 0.f, -want.x);
                     pen = 0.01f;
                 } else {
                     pen = (1.f / dist) * ((reach - dist) * 0.5f) * kCollisionResolve;
                 }
-                a.disp += d * pen;
+                disp += d * pen;
                 weights += 1.f;
             }
-            if (weights > 1e-4f) a.disp *= 1.f / weights;
+            if (weights > 1e-4f) disp *= 1.f / weights;
+            m_rankDisp[r] = Vec2(disp.x, disp.z);
         }
-        for (Agent& a : m_agents)
-            if (a.active && !a.corridor.empty()) a.next += a.disp;
+        for (size_t r = 0; r < ranked; ++r) {
+            m_rankNext[r].x += m_rankDisp[r].x;
+            m_rankNext[r].y += m_rankDisp[r].y;
+        }
+    }
+    for (size_t i = 0; i < m_agents.size(); ++i) {
+        const int rank = m_rank[i];
+        if (rank < 0) continue;
+        Agent& a = m_agents[i];
+        a.next.x = m_rankNext[static_cast<size_t>(rank)].x;
+        a.next.y += 0.f;
+        a.next.z = m_rankNext[static_cast<size_t>(rank)].y;
     }
 
     // Onto the mesh: as far toward the new point as the surface allows, the corridor following.
@@ -425,28 +488,66 @@ void PortableBackend::update(float dt) {
     for (Agent& a : m_agents) {
         if (!a.active || a.corridor.empty()) continue;
         const unsigned mask = maskBits(a.params.areaMask);
-        Vec3 to = m_mesh.moveAlongSurface(a.corridor.front(), a.pos, a.next, mask, visited);
-        // The corridor now starts with the polygons walked into, back to the last one it shares
-        // with them, and goes on from there as before.
-        int sharedPath = -1, sharedVisited = -1;
-        for (int i = std::min(static_cast<int>(a.corridor.size()), kMergeWindow) - 1; i >= 0 && sharedPath < 0; --i)
-            for (int j = static_cast<int>(visited.size()) - 1; j >= 0; --j)
-                if (a.corridor[static_cast<size_t>(i)] == visited[static_cast<size_t>(j)]) {
-                    sharedPath = i;
-                    sharedVisited = j;
-                    break;
-                }
-        if (sharedPath >= 0) {
-            std::vector<int> merged;
-            merged.reserve(visited.size() + a.corridor.size());
-            for (int j = static_cast<int>(visited.size()) - 1; j >= sharedVisited; --j) merged.push_back(visited[static_cast<size_t>(j)]);
-            merged.insert(merged.end(), a.corridor.begin() + sharedPath + 1, a.corridor.end());
-            a.corridor.swap(merged);
-        }
-        to.y = m_mesh.height(a.corridor.front(), to);
+        Vec3 to = m_mesh.moveAlongSurface(a.head[0], a.pos, a.next, mask, visited);
+        followMove(a, visited);
+        to.y = m_mesh.height(a.head[0], to);
         a.pos = to;
         if (a.state != NavPathState::Valid) keepFirst(a.corridor);
     }
+}
+
+// The corridor now starts with the polygons walked into, back to the last one of its first
+// kMergeWindow it shares with them, and goes on from there as before.
+void PortableBackend::followMove(Agent& a, const std::vector<int>& visited) {
+    // Which polygons were walked through, marked by this move's stamp.
+    if (m_walkedMark.size() != static_cast<size_t>(m_mesh.polygonCount())) {
+        m_walkedMark.assign(static_cast<size_t>(m_mesh.polygonCount()), 0u);
+        m_walkedStamp = 0;
+    }
+    if (++m_walkedStamp == 0) {
+        std::fill(m_walkedMark.begin(), m_walkedMark.end(), 0u);
+        m_walkedStamp = 1;
+    }
+    for (int v : visited) m_walkedMark[static_cast<size_t>(v)] = m_walkedStamp;
+    // The last corridor polygon walked through. In a corridor that holds no polygon twice, once as many
+    // have been found as were walked through, no later one can be.
+    auto at = [&](int i) { return i < kHead ? a.head[i] : a.corridor[static_cast<size_t>(i)]; };
+    const int window = std::min(static_cast<int>(a.corridor.size()), kMergeWindow);
+    int sharedPath = -1, found = 0;
+    const int walked = static_cast<int>(visited.size());
+    for (int i = 0; i < window; ++i)
+        if (m_walkedMark[static_cast<size_t>(at(i))] == m_walkedStamp) {
+            sharedPath = i;
+            if (++found == walked && a.corridorDistinct) break;
+        }
+    if (sharedPath < 0) return;
+    const int shared = at(sharedPath);
+    int sharedVisited = walked - 1;
+    while (visited[static_cast<size_t>(sharedVisited)] != shared) --sharedVisited;
+    // No polygon of the window past sharedPath was walked through, so the new corridor repeats none
+    // unless one lies beyond the window.
+    if (static_cast<int>(a.corridor.size()) > kMergeWindow) a.corridorDistinct = false;
+    // In place: the first sharedPath + 1 polygons give way to the walked ones, last walked first. Most
+    // steps stay on the polygon they started on, and the corridor is left as it is.
+    const int keep = walked - sharedVisited;
+    const int drop = sharedPath + 1;
+    if (keep == drop) {
+        bool same = true;
+        for (int k = 0; k < keep && same; ++k) same = at(k) == visited[static_cast<size_t>(walked - 1 - k)];
+        if (same) return;
+    }
+    auto front = a.corridor.begin();
+    if (keep < drop)
+        a.corridor.erase(front, front + (drop - keep));
+    else if (keep > drop)
+        a.corridor.insert(front, static_cast<size_t>(keep - drop), 0);
+    for (int k = 0; k < keep; ++k) a.corridor[static_cast<size_t>(k)] = visited[static_cast<size_t>(walked - 1 - k)];
+    syncHead(a);
+}
+
+void PortableBackend::syncHead(Agent& a) {
+    const size_t n = std::min(a.corridor.size(), static_cast<size_t>(kHead));
+    std::copy(a.corridor.begin(), a.corridor.begin() + static_cast<std::ptrdiff_t>(n), a.head);
 }
 
 }  // namespace eng

@@ -43,6 +43,7 @@ public:
 
 private:
     static constexpr int kMaxNeighbours = 6;
+    static constexpr int kHead = 8;
 
     struct Agent {
         bool active = false;
@@ -51,14 +52,15 @@ private:
         Vec3 next{0.f};      // where this step takes it before it is kept on the mesh
         Vec3 vel{0.f};       // units per second
         Vec3 desired{0.f};   // the velocity it steers for
-        Vec3 disp{0.f};      // this step's push away from overlapping neighbours
         NavPathState state = NavPathState::None;
         Vec3 goal{0.f};      // the point asked for, on the mesh
         int goalPoly = -1;
         Vec3 target{0.f};    // the end of the corridor (the nearest reachable point of a partial path)
         std::vector<int> corridor;  // polygons from the one it stands on to the target's; empty off the mesh
-        int neighbours[kMaxNeighbours] = {};
-        int neighbourCount = 0;
+        bool corridorDistinct = true;  // no polygon in the corridor twice (a planned path holds none)
+        // The corridor's first min(size, kHead) polygons, which are all a step reads of it while it
+        // walks on: the corridor's own storage lies elsewhere on the heap.
+        int head[kHead] = {};
     };
 
     const Agent* agentAt(int slot) const;
@@ -66,6 +68,8 @@ private:
     void plan(Agent& a, int targetPoly, Vec3 target);
     void findNeighbours();
     void steer(Agent& a, float dt);
+    void followMove(Agent& a, const std::vector<int>& visited);
+    static void syncHead(Agent& a);
 
     PortableMesh m_mesh;
     float m_climb = 0.f;
@@ -75,12 +79,32 @@ private:
     float m_maxRadius = 0.f;
 
     // Agents by grid cell (x, z) for the neighbour search, rebuilt every step: counting sort into
-    // m_cellStart / m_cellAgents.
+    // m_cellStart / m_cellItems. An agent's place in m_cellItems is its rank this step; what the step
+    // reads of other agents is kept by rank. Valid from findNeighbours to the end of the step.
+    struct CellItem {
+        Vec3 pos;
+        float height, radius;
+        int slot;
+    };
+    // An agent's nearest neighbours this step by rank, nearest first (ties by slot).
+    struct Near {
+        int rank[kMaxNeighbours];
+        int count;
+    };
     float m_cellSize = 1.f;
     Vec3 m_gridMin{0.f};
     int m_gridW = 0, m_gridH = 0;
-    std::vector<int> m_cellStart, m_cellAgents, m_agentCell;
+    std::vector<int> m_cellStart, m_cellFill, m_agentCell;
+    std::vector<int> m_rank;  // by slot; -1 off the mesh or inactive
+    std::vector<CellItem> m_cellItems;
+    std::vector<Near> m_near;
+    std::vector<Vec2> m_rankNext;  // where the step takes each agent (x, z) as the pushes go on
+    std::vector<Vec2> m_rankDisp;  // this pass's push away from overlapping neighbours (x, z)
+    // Polygons walked through in one agent's move: a stamp per polygon.
+    std::vector<unsigned> m_walkedMark;
+    unsigned m_walkedStamp = 0;
     std::vector<Vec3> m_scratchCorners;
+    mutable std::vector<Vec3> m_scratchMeasure;
     std::vector<int> m_scratchPolys;
 };
 

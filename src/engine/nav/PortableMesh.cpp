@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+#include <functional>
 
 #include <Recast.h>
 
@@ -87,7 +87,7 @@ unsigned PortableMesh::nextStamp() const {
 void PortableMesh::clear() {
     m_polys.clear();
     m_verts.clear();
-    m_polyVerts.clear();
+    m_bounds.clear();
     m_detailVerts.clear();
     m_detailTris.clear();
     m_cells.clear();
@@ -112,13 +112,13 @@ bool PortableMesh::build(const NavPolyMesh& built, float climb) {
         for (int k = 0; k < 3; ++k) m_detailTris.push_back(dm.tris[4 * i + k]);
 
     m_polys.resize(static_cast<size_t>(pm.npolys));
+    m_bounds.resize(static_cast<size_t>(pm.npolys));
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (int i = 0; i < pm.npolys; ++i) {
         const unsigned short* src = &pm.polys[static_cast<size_t>(i) * 2 * static_cast<size_t>(pm.nvp)];
         Poly& p = m_polys[static_cast<size_t>(i)];
-        p.firstVert = static_cast<int>(m_polyVerts.size());
         for (int j = 0; j < pm.nvp && j < kMaxPolyVerts && src[j] != kNoIndex; ++j) {
-            m_polyVerts.push_back(src[j]);
+            p.verts[j] = m_verts[src[j]];
             const unsigned short n = src[pm.nvp + j];
             p.neighbour[j] = (n == kNoIndex || (n & kBorderEdge)) ? -1 : static_cast<int>(n);
             ++p.vertCount;
@@ -128,18 +128,19 @@ bool PortableMesh::build(const NavPolyMesh& built, float climb) {
         p.firstDetailVert = static_cast<int>(dm.meshes[4 * i]);
         p.firstDetailTri = static_cast<int>(dm.meshes[4 * i + 2]);
         p.detailTriCount = static_cast<int>(dm.meshes[4 * i + 3]);
-        p.bmin = p.bmax = corner(p, 0);
+        Bounds& b = m_bounds[static_cast<size_t>(i)];
+        b.lo = b.hi = corner(p, 0);
         for (int j = 1; j < p.vertCount; ++j) {
-            p.bmin = glm::min(p.bmin, corner(p, j));
-            p.bmax = glm::max(p.bmax, corner(p, j));
+            b.lo = glm::min(b.lo, corner(p, j));
+            b.hi = glm::max(b.hi, corner(p, j));
         }
         const int nd = static_cast<int>(dm.meshes[4 * i + 1]);
         for (int j = 0; j < nd; ++j) {
-            p.bmin.y = std::min(p.bmin.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
-            p.bmax.y = std::max(p.bmax.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
+            b.lo.y = std::min(b.lo.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
+            b.hi.y = std::max(b.hi.y, m_detailVerts[static_cast<size_t>(p.firstDetailVert + j)].y);
         }
-        lo = glm::min(lo, p.bmin);
-        hi = glm::max(hi, p.bmax);
+        lo = glm::min(lo, b.lo);
+        hi = glm::max(hi, b.hi);
     }
     if (m_polys.empty()) return false;
 
@@ -152,11 +153,11 @@ bool PortableMesh::build(const NavPolyMesh& built, float climb) {
     m_gridH = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / m_cellSize)));
     m_cells.assign(static_cast<size_t>(m_gridW) * static_cast<size_t>(m_gridH), {});
     for (int i = 0; i < pm.npolys; ++i) {
-        const Poly& p = m_polys[static_cast<size_t>(i)];
-        const int x0 = std::clamp(static_cast<int>((p.bmin.x - lo.x) / m_cellSize), 0, m_gridW - 1);
-        const int x1 = std::clamp(static_cast<int>((p.bmax.x - lo.x) / m_cellSize), 0, m_gridW - 1);
-        const int z0 = std::clamp(static_cast<int>((p.bmin.z - lo.z) / m_cellSize), 0, m_gridH - 1);
-        const int z1 = std::clamp(static_cast<int>((p.bmax.z - lo.z) / m_cellSize), 0, m_gridH - 1);
+        const Bounds& b = m_bounds[static_cast<size_t>(i)];
+        const int x0 = std::clamp(static_cast<int>((b.lo.x - lo.x) / m_cellSize), 0, m_gridW - 1);
+        const int x1 = std::clamp(static_cast<int>((b.hi.x - lo.x) / m_cellSize), 0, m_gridW - 1);
+        const int z0 = std::clamp(static_cast<int>((b.lo.z - lo.z) / m_cellSize), 0, m_gridH - 1);
+        const int z1 = std::clamp(static_cast<int>((b.hi.z - lo.z) / m_cellSize), 0, m_gridH - 1);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) m_cells[static_cast<size_t>(z * m_gridW + x)].push_back(i);
     }
@@ -185,9 +186,9 @@ void PortableMesh::polygonsInBox(Vec3 c, Vec3 ext, unsigned mask, std::vector<in
             for (int i : cellPolys(x, z)) {
                 if (m_seen[static_cast<size_t>(i)] == stamp) continue;
                 m_seen[static_cast<size_t>(i)] = stamp;
-                const Poly& p = m_polys[static_cast<size_t>(i)];
-                if ((p.flags & mask) == 0) continue;
-                if (p.bmin.x > hi.x || p.bmax.x < lo.x || p.bmin.y > hi.y || p.bmax.y < lo.y || p.bmin.z > hi.z || p.bmax.z < lo.z) continue;
+                if ((m_polys[static_cast<size_t>(i)].flags & mask) == 0) continue;
+                const Bounds& b = m_bounds[static_cast<size_t>(i)];
+                if (b.lo.x > hi.x || b.hi.x < lo.x || b.lo.y > hi.y || b.hi.y < lo.y || b.lo.z > hi.z || b.hi.z < lo.z) continue;
                 out.push_back(i);
             }
     std::sort(out.begin(), out.end());
@@ -249,7 +250,7 @@ Vec3 PortableMesh::closestPoint(int poly, Vec3 pt, bool* inside) const {
 }
 
 int PortableMesh::nearest(Vec3 pt, Vec3 ext, unsigned mask, Vec3& onMesh) const {
-    std::vector<int> polys;
+    std::vector<int>& polys = m_boxPolys;
     polygonsInBox(pt, ext, mask, polys);
     int best = -1;
     float bestD = std::numeric_limits<float>::max();
@@ -294,23 +295,26 @@ void PortableMesh::findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, un
         return;
     }
     const unsigned stamp = nextStamp();
-    struct Open {
-        float total;
-        int poly;
-        bool operator>(const Open& o) const { return total > o.total || (total == o.total && poly > o.poly); }
+    // The open list, a heap with the lowest total on top; its storage is kept from search to search.
+    std::vector<Open>& open = m_open;
+    open.clear();
+    const auto later = std::greater<Open>();
+    auto push = [&](Open o) {
+        open.push_back(o);
+        std::push_heap(open.begin(), open.end(), later);
     };
-    std::priority_queue<Open, std::vector<Open>, std::greater<Open>> open;
     auto node = [&](int i) -> Node& { return m_nodes[static_cast<size_t>(i)]; };
 
     Node& s = node(startPoly);
     s = Node{stamp, false, -1, 0.f, dist3D(start, end) * kHeuristicScale, start};
-    open.push({s.total, startPoly});
+    push({s.total, startPoly});
     int lastBest = startPoly;
     float lastBestHeuristic = s.total;
     bool reached = false;
     while (!open.empty()) {
-        const Open top = open.top();
-        open.pop();
+        const Open top = open.front();
+        std::pop_heap(open.begin(), open.end(), later);
+        open.pop_back();
         Node& cur = node(top.poly);
         if (cur.closed || top.total != cur.total) continue;  // an older, worse entry
         cur.closed = true;
@@ -337,7 +341,7 @@ void PortableMesh::findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, un
             const float total = cost + heuristic;
             if (!fresh && total >= nb.total) continue;
             nb = Node{stamp, false, top.poly, cost, total, pos};
-            open.push({total, n});
+            push({total, n});
             if (heuristic < lastBestHeuristic) {
                 lastBestHeuristic = heuristic;
                 lastBest = n;
@@ -350,11 +354,11 @@ void PortableMesh::findPath(int startPoly, Vec3 start, int endPoly, Vec3 end, un
     std::reverse(path.begin(), path.end());
 }
 
-void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, int maxPolys, std::vector<Vec3>& out,
+void PortableMesh::corners(Vec3 start, Vec3 end, const int* path, int count, int maxCorners, int maxPolys, std::vector<Vec3>& out,
                            bool& reachedEnd) const {
     out.clear();
     reachedEnd = false;
-    if (path.empty() || maxCorners <= 0) return;
+    if (count <= 0 || maxCorners <= 0) return;
     auto add = [&](Vec3 p) {
         if (samePoint(p, out.empty() ? start : out.back())) return false;
         out.push_back(p);
@@ -366,16 +370,16 @@ void PortableMesh::corners(Vec3 start, Vec3 end, const std::vector<int>& path, i
     int apexIndex = 0, leftIndex = 0, rightIndex = 0;
     // Only the first maxPolys polygons are looked through: past them the corridor's next portal
     // stands in for the end, so a long path costs no more per step than a short one.
-    const bool cut = maxPolys > 0 && static_cast<int>(path.size()) > maxPolys;
-    const int n = cut ? maxPolys : static_cast<int>(path.size());
+    const bool cut = maxPolys > 0 && count > maxPolys;
+    const int n = cut ? maxPolys : count;
     if (cut) {
         Vec3 l, r;
-        if (portal(path[static_cast<size_t>(n - 1)], path[static_cast<size_t>(n)], l, r)) end = (l + r) * 0.5f;
+        if (portal(path[n - 1], path[n], l, r)) end = (l + r) * 0.5f;
     }
     for (int i = 0; i < n; ++i) {
         Vec3 l, r;
         if (i + 1 < n) {
-            if (!portal(path[static_cast<size_t>(i)], path[static_cast<size_t>(i + 1)], l, r)) {
+            if (!portal(path[i], path[i + 1], l, r)) {
                 // A broken corridor: head for the last good point.
                 add(end);
                 return;

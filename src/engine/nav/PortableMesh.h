@@ -48,6 +48,11 @@ public:
     // looking through no more than maxPolys polygons of it (0: all). reachedEnd says whether the last
     // corner is `end`.
     void corners(Vec3 start, Vec3 end, const std::vector<int>& path, int maxCorners, int maxPolys, std::vector<Vec3>& out,
+                 bool& reachedEnd) const {
+        corners(start, end, path.data(), static_cast<int>(path.size()), maxCorners, maxPolys, out, reachedEnd);
+    }
+    // The same over path[0 .. count): with maxPolys > 0 and count > maxPolys, only path[0 .. maxPolys] is read.
+    void corners(Vec3 start, Vec3 end, const int* path, int count, int maxCorners, int maxPolys, std::vector<Vec3>& out,
                  bool& reachedEnd) const;
     // Moves from start (on startPoly) toward end without leaving the allowed surface: end itself when
     // reachable in a straight walk, else the nearest point along the walls met. visited lists the
@@ -55,19 +60,24 @@ public:
     Vec3 moveAlongSurface(int startPoly, Vec3 start, Vec3 end, unsigned mask, std::vector<int>& visited) const;
 
 private:
+    // What the walking queries read of a polygon, its corners in it: a step's queries visit a few
+    // polygons each, anywhere on the level, and a corner list of its own (not indices into a shared
+    // one) is one read instead of one for each corner.
     struct Poly {
-        int firstVert = 0;  // into m_polyVerts
+        Vec3 verts[kMaxPolyVerts];
         int vertCount = 0;
         int neighbour[kMaxPolyVerts] = {-1, -1, -1, -1, -1, -1};  // across edge j (corner j to j+1); -1 a wall
         unsigned flags = 0;
         int area = 0;
-        Vec3 bmin{0.f}, bmax{0.f};
         int firstDetailVert = 0;  // into m_detailVerts
         int firstDetailTri = 0;   // into m_detailTris
         int detailTriCount = 0;
     };
+    struct Bounds {
+        Vec3 lo{0.f}, hi{0.f};
+    };
 
-    Vec3 corner(const Poly& p, int j) const { return m_verts[static_cast<size_t>(m_polyVerts[static_cast<size_t>(p.firstVert + j)])]; }
+    Vec3 corner(const Poly& p, int j) const { return p.verts[j]; }
     bool insideXZ(const Poly& p, Vec3 pt) const;
     // The shared edge from poly a into b, as Detour names its ends (left, right); false when they do not touch.
     bool portal(int a, int b, Vec3& left, Vec3& right) const;
@@ -75,7 +85,7 @@ private:
 
     std::vector<Poly> m_polys;
     std::vector<Vec3> m_verts;
-    std::vector<int> m_polyVerts;
+    std::vector<Bounds> m_bounds;  // by polygon
     std::vector<Vec3> m_detailVerts;
     std::vector<std::uint8_t> m_detailTris;  // three indices per triangle, from the polygon's firstDetailVert
     float m_climb = 0.f;
@@ -94,7 +104,14 @@ private:
         float cost = 0.f, total = 0.f;
         Vec3 pos{0.f};
     };
+    struct Open {
+        float total;
+        int poly;
+        bool operator>(const Open& o) const { return total > o.total || (total == o.total && poly > o.poly); }
+    };
     mutable std::vector<Node> m_nodes;
+    mutable std::vector<Open> m_open;
+    mutable std::vector<int> m_boxPolys;  // nearest()'s polygons in the box
     mutable std::vector<unsigned> m_seen;
     mutable unsigned m_stamp = 0;
     unsigned nextStamp() const;
