@@ -52,6 +52,7 @@ public:
     bool hearsTriggerStay() const { return !m_deafToStay; }
     bool isDestroyed() const { return m_destroyed; }
     bool hadFirstFrame() const { return m_started; }
+    uint64_t serial() const { return m_serial; }  // creation order in its scene
 
     template <class T> T* getComponent() const;
     Ref<Component> ref() const { return Ref<Component>::fromAnchor(anchor()); }

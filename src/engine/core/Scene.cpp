@@ -68,7 +68,7 @@ SceneObject* Scene::findWithTag(std::string_view tag) const {
     auto it = m_byTag.find(std::string(tag));
     if (it == m_byTag.end()) return nullptr;
     for (const auto& e : it->second.entries())
-        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) return e.item;
+        if (SceneObject* o = e.item(); o && o->m_activeInHierarchy && !o->m_destroyed) return o;
     return nullptr;
 }
 
@@ -77,7 +77,7 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     auto it = m_byTag.find(std::string(tag));
     if (it == m_byTag.end()) return out;
     for (const auto& e : it->second.entries())
-        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) out.push_back(e.item);
+        if (SceneObject* o = e.item(); o && o->m_activeInHierarchy && !o->m_destroyed) out.push_back(o);
     return out;
 }
 
@@ -85,7 +85,7 @@ SceneObject* Scene::find(std::string_view name) const {
     auto it = m_byName.find(std::string(name));
     if (it == m_byName.end()) return nullptr;
     for (const auto& e : it->second.entries())
-        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) return e.item;
+        if (SceneObject* o = e.item(); o && o->m_activeInHierarchy && !o->m_destroyed) return o;
     return nullptr;
 }
 
@@ -145,19 +145,25 @@ void Scene::compactIfSparse() {
 
 template <class T>
 void SerialList<T>::insert(T* item, uint64_t serial) {
+    assert(item->serial() == serial);
+    // Most items are the newest yet: they go at the end without a search.
+    if (m_entries.empty() || m_entries.back().serial() < serial) {
+        m_entries.push_back(Entry(item));
+        return;
+    }
     auto pos = std::upper_bound(m_entries.begin(), m_entries.end(), serial,
-                                [](uint64_t s, const Entry& e) { return s < e.serial; });
-    m_entries.insert(pos, Entry{serial, item});
+                                [](uint64_t s, const Entry& e) { return s < e.serial(); });
+    m_entries.insert(pos, Entry(item));
 }
 
 template <class T>
 void SerialList<T>::remove(T* item, uint64_t serial) {
     auto pos = std::lower_bound(m_entries.begin(), m_entries.end(), serial,
-                                [](const Entry& e, uint64_t s) { return e.serial < s; });
-    if (pos == m_entries.end() || pos->item != item) return;
-    pos->item = nullptr;
+                                [](const Entry& e, uint64_t s) { return e.serial() < s; });
+    if (pos == m_entries.end() || pos->item() != item) return;
+    pos->clear();
     if (2 * ++m_holes > m_entries.size()) {
-        std::erase_if(m_entries, [](const Entry& e) { return !e.item; });
+        std::erase_if(m_entries, [](const Entry& e) { return !e.item(); });
         m_holes = 0;
     }
 }

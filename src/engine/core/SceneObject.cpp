@@ -211,13 +211,21 @@ void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
 Vec3 SceneObject::eulerAngles() const { return toEulerDeg(rotation()); }
 void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(eulerDeg(degrees)); }
 Vec3 SceneObject::localEulerAngles() const {
-    if (m_localRotation == m_lastLocalEulerRot) return m_lastLocalEuler;
-    return toEulerDeg(m_localRotation, m_lastLocalEuler);
+    const EulerMemory last = m_euler ? *m_euler : EulerMemory{};
+    if (m_localRotation == last.rotation) return last.degrees;
+    return toEulerDeg(m_localRotation, last.degrees);
 }
 void SceneObject::setLocalEulerAngles(Vec3 degrees) {
     setLocalRotation(eulerDeg(degrees));
-    m_lastLocalEuler = toEulerDeg(m_localRotation, degrees);
-    m_lastLocalEulerRot = m_localRotation;
+    const EulerMemory written{toEulerDeg(m_localRotation, degrees), m_localRotation};
+    if (!m_euler) {
+        // Writing no turn at all (as every copy of an unturned template does) needs none: the
+        // object reads zero angles, as its original does (a -0 written reads as 0).
+        const EulerMemory none{};
+        if (written.degrees == none.degrees && written.rotation == none.rotation) return;
+        m_euler = std::make_unique<EulerMemory>();
+    }
+    *m_euler = written;
 }
 
 Vec3 SceneObject::forward() const { return rotation() * Vec3(0.f, 0.f, 1.f); }

@@ -120,8 +120,7 @@ private:
 
     std::string m_name;
     std::string m_tag = "Untagged";
-    Scene* m_scene = nullptr;
-    Template* m_template = nullptr;
+    Scene* m_scene = nullptr;  // none while it belongs to a template
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
@@ -129,8 +128,6 @@ private:
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
-    Vec3 m_lastLocalEuler{0.f};  // the angles last written, so read-add-write spins stay smooth
-    Quat m_lastLocalEulerRot{1.f, 0.f, 0.f, 0.f};
     uint32_t m_slot = 0;  // in its scene's object list
     uint64_t m_stamp = 0;
     // The transform as world space sees it, computed on first use after a change to this object's
@@ -149,6 +146,13 @@ private:
         uint64_t stamp = 0;
     };
     mutable std::unique_ptr<WorldCache> m_world;
+    // The local angles last written, so read-add-write spins stay smooth: made by the first write
+    // (most objects never have their angles set); without it they read as none written yet.
+    struct EulerMemory {
+        Vec3 degrees{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};  // the local rotation they were written with
+    };
+    std::unique_ptr<EulerMemory> m_euler;
     uint64_t m_serial = 0;
     mutable bool m_worldStale = true;
     bool m_activeSelf = true;

@@ -56,7 +56,6 @@ void BulletWorld::addBody(RigidBody& rb) {
     p->object = &rb.object();
     p->id = m_nextId++;
     p->index = uint32_t(m_bodies.size());
-    p->tag.body = p.get();
     rb.m_link.proxy = p.get();
     m_bodies.push_back(std::move(p));
     m_attachAll = true;
@@ -119,7 +118,7 @@ void BulletWorld::killBody(BodyProxy& b, bool wake) {
     }
     b.members.clear();
     b.solids.clear();
-    b.tag.single = nullptr;
+    b.single = nullptr;
     swapRemove(m_bodies, b, m_deadBodies);
     m_attachAll = true;
     m_structureDirty = true;
