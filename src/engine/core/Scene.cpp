@@ -106,6 +106,7 @@ void Scene::addObject(std::unique_ptr<SceneObject> o) {
 void Scene::addComponentSlot(Component& c) {
     c.m_slot = uint32_t(m_components.size());
     m_components.push_back(&c);
+    m_walkSkips.push_back(0);
 }
 
 void Scene::freeObjectSlot(SceneObject& o) {
@@ -131,8 +132,16 @@ void Scene::compactObjects() const {
 
 void Scene::compactComponents() {
     if (m_componentHoles == 0) return;
-    std::erase(m_components, nullptr);
-    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = uint32_t(i);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        if (!m_components[i]) continue;
+        m_components[kept] = m_components[i];
+        m_walkSkips[kept] = m_walkSkips[i];
+        m_components[kept]->m_slot = uint32_t(kept);
+        ++kept;
+    }
+    m_components.resize(kept);
+    m_walkSkips.resize(kept);
     m_componentHoles = 0;
 }
 

@@ -107,6 +107,10 @@ private:
     mutable size_t m_objectHoles = 0;
     std::vector<Component*> m_components;  // creation order; holes (none) closed by compactComponents
     size_t m_componentHoles = 0;
+    // Beside m_components, slot for slot: the moments the component's class leaves empty, learnt
+    // from its first call, so the walks pass it by without reaching into its memory.
+    static constexpr uint8_t kSkipsFrame = 1, kSkipsPhysicsStep = 2;
+    std::vector<uint8_t> m_walkSkips;
     std::vector<Component*> m_pendingFirstFrame;
     std::unordered_map<std::string, SerialList<SceneObject>> m_byTag;
     std::unordered_map<std::string, SerialList<SceneObject>> m_byName;

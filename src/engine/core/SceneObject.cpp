@@ -22,25 +22,26 @@ SceneObject::SceneObject(std::string name) : m_name(std::move(name)) { m_stamp =
 SceneObject::~SceneObject() {
     releaseAnchor();
     for (auto& c : m_components) c->releaseAnchor();
+    detail::AnchorBlock::drop(m_anchor);
 }
 
 const std::shared_ptr<detail::Anchor>& SceneObject::anchor() const {
     if (!m_anchor) {
-        m_anchor = std::make_shared<detail::Anchor>();
-        m_anchor->object = m_anchorReleased ? nullptr : const_cast<SceneObject*>(this);
-        m_anchor->marked = m_anchorMarked;
+        m_anchor = detail::AnchorBlock::make();
+        m_anchor->anchor.object = m_anchorReleased ? nullptr : const_cast<SceneObject*>(this);
+        m_anchor->anchor.marked = m_anchorMarked;
     }
-    return m_anchor;
+    return m_anchor->self;
 }
 
 void SceneObject::markAnchor() {
     m_anchorMarked = true;
-    if (m_anchor) m_anchor->marked = true;
+    if (m_anchor) m_anchor->anchor.marked = true;
 }
 
 void SceneObject::releaseAnchor() {
     m_anchorReleased = true;
-    if (m_anchor) m_anchor->object = nullptr;
+    if (m_anchor) m_anchor->anchor.object = nullptr;
 }
 
 void SceneObject::setName(std::string name) {
@@ -314,7 +315,7 @@ void SceneObject::attachComponent(std::unique_ptr<Component> c) {
         c->m_type = TypeRegistry::get().find(typeid(dynamic));
     }
     // A fresh identity: handles to it are made from here on.
-    c->m_anchor.reset();
+    detail::AnchorBlock::drop(c->m_anchor);
     c->m_anchorMarked = false;
     c->m_anchorReleased = false;
     Component* raw = c.get();

@@ -124,11 +124,19 @@ private:
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    mutable std::shared_ptr<detail::Anchor> m_anchor;  // none until a handle is made
+    mutable detail::AnchorBlock* m_anchor = nullptr;  // none until a handle is made
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
     uint32_t m_slot = 0;  // in its scene's object list
+    // One bit each, beside the slot: every object of a level carries them.
+    mutable bool m_worldStale : 1 = true;
+    bool m_activeSelf : 1 = true;
+    bool m_activeInHierarchy : 1 = true;
+    bool m_destroyed : 1 = false;
+    bool m_survivesLoad : 1 = false;
+    bool m_anchorMarked : 1 = false;    // what an anchor made from now on starts with
+    bool m_anchorReleased : 1 = false;
     uint64_t m_stamp = 0;
     // The transform as world space sees it, computed on first use after a change to this object's
     // or an ancestor's transform and kept until the next (a still object costs nothing per frame).
@@ -147,20 +155,14 @@ private:
     };
     mutable std::unique_ptr<WorldCache> m_world;
     // The local angles last written, so read-add-write spins stay smooth: made by the first write
-    // (most objects never have their angles set); without it they read as none written yet.
+    // that turns the object (copies of unturned templates write none); without it they read as
+    // zero angles written with no turn.
     struct EulerMemory {
         Vec3 degrees{0.f};
         Quat rotation{1.f, 0.f, 0.f, 0.f};  // the local rotation they were written with
     };
     std::unique_ptr<EulerMemory> m_euler;
     uint64_t m_serial = 0;
-    mutable bool m_worldStale = true;
-    bool m_activeSelf = true;
-    bool m_activeInHierarchy = true;
-    bool m_destroyed = false;
-    bool m_survivesLoad = false;
-    bool m_anchorMarked = false;    // what an anchor made from now on starts with
-    bool m_anchorReleased = false;
 };
 
 // ---- templates ----
