@@ -181,13 +181,13 @@ template class SerialList<SceneObject>;
 template class SerialList<Component>;
 
 void Scene::indexObject(SceneObject& o) {
-    m_byTag[o.m_tag].insert(&o, o.m_serial);
-    m_byName[o.m_name].insert(&o, o.m_serial);
+    m_byTag[o.tag()].insert(&o, o.m_serial);
+    m_byName[o.name()].insert(&o, o.m_serial);
 }
 
 void Scene::unindexObject(SceneObject& o) {
-    if (auto it = m_byTag.find(o.m_tag); it != m_byTag.end()) it->second.remove(&o, o.m_serial);
-    if (auto it = m_byName.find(o.m_name); it != m_byName.end()) it->second.remove(&o, o.m_serial);
+    if (auto it = m_byTag.find(o.tag()); it != m_byTag.end()) it->second.remove(&o, o.m_serial);
+    if (auto it = m_byName.find(o.name()); it != m_byName.end()) it->second.remove(&o, o.m_serial);
 }
 
 // Every type of the component's line but Component itself: the component list answers that one.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -15,7 +16,37 @@ namespace eng {
 
 namespace {
 uint64_t g_transformStamp = 0;
+
+// Every name and tag in use, with how many objects carry it. Never destroyed, so objects that
+// outlive static destruction still let go of theirs safely.
+std::unordered_map<std::string, size_t>& sharedNames() {
+    static auto* names = new std::unordered_map<std::string, size_t>();
+    return *names;
 }
+}  // namespace
+
+namespace detail {
+
+SharedName::SharedName(std::string text) {
+    auto& names = sharedNames();
+    auto it = names.try_emplace(std::move(text), 0).first;
+    ++it->second;
+    m_entry = &*it;
+}
+
+SharedName::~SharedName() {
+    if (--m_entry->second > 0) return;
+    auto& names = sharedNames();
+    names.erase(names.find(m_entry->first));
+}
+
+void SharedName::assign(std::string text) {
+    if (text == m_entry->first) return;
+    SharedName next(std::move(text));
+    std::swap(m_entry, next.m_entry);  // `next` lets go of the old text
+}
+
+}  // namespace detail
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) { m_stamp = ++g_transformStamp; }
 
@@ -46,13 +77,13 @@ void SceneObject::releaseAnchor() {
 
 void SceneObject::setName(std::string name) {
     if (m_scene) m_scene->unindexObject(*this);
-    m_name = std::move(name);
+    m_name.assign(std::move(name));
     if (m_scene) m_scene->indexObject(*this);
 }
 
 void SceneObject::setTag(std::string tag) {
     if (m_scene) m_scene->unindexObject(*this);
-    m_tag = std::move(tag);
+    m_tag.assign(std::move(tag));
     if (m_scene) m_scene->indexObject(*this);
 }
 
@@ -62,12 +93,12 @@ std::string SceneObject::path() const {
     size_t length = 0;
     for (const SceneObject* o = this; o; o = o->m_parent) {
         chain.push_back(o);
-        length += o->m_name.size() + 1;
+        length += o->name().size() + 1;
     }
     std::string p;
     p.reserve(length);
     for (size_t i = chain.size(); i-- > 0;) {
-        p += chain[i]->m_name;
+        p += chain[i]->name();
         if (i) p += '/';
     }
     return p;
@@ -290,7 +321,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (SceneObject* ch : cur->m_children)
-            if (ch->m_name == part && !ch->m_destroyed) {
+            if (ch->name() == part && !ch->m_destroyed) {
                 next = ch;
                 break;
             }

@@ -16,6 +16,24 @@ class Scene;
 class Template;
 struct TypeInfo;
 
+namespace detail {
+// A name or tag shared by every object that carries the same one (a level's objects mostly carry
+// a few): one word per object, the text counted in one process-wide table and freed with its last
+// carrier.
+class SharedName {
+public:
+    explicit SharedName(std::string text);
+    SharedName(const SharedName&) = delete;
+    SharedName& operator=(const SharedName&) = delete;
+    ~SharedName();
+    const std::string& str() const { return m_entry->first; }
+    void assign(std::string text);
+
+private:
+    std::pair<const std::string, size_t>* m_entry;  // the text and how many carry it
+};
+}  // namespace detail
+
 class SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
@@ -23,11 +41,11 @@ public:
     ~SceneObject();
 
     // --- identity ---
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return m_name.str(); }
     void setName(std::string name);  // lookups by name follow
-    const std::string& tag() const { return m_tag; }
+    const std::string& tag() const { return m_tag.str(); }
     void setTag(std::string tag);
-    bool compareTag(std::string_view t) const { return m_tag == t; }
+    bool compareTag(std::string_view t) const { return m_tag.str() == t; }
     // Path from the scene root ("Canvas/ScoreText"), for messages and the dump.
     std::string path() const;
     Ref<SceneObject> ref() const { return Ref<SceneObject>::fromAnchor(anchor()); }
@@ -118,8 +136,8 @@ private:
     void updateWorld() const;   // recomputes the world cache (ancestors first) when it is stale
     template <class T, class Fn> bool walkDepthFirst(bool includeInactive, Fn&& fn) const;
 
-    std::string m_name;
-    std::string m_tag = "Untagged";
+    detail::SharedName m_name;
+    detail::SharedName m_tag{"Untagged"};
     Scene* m_scene = nullptr;  // none while it belongs to a template
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;

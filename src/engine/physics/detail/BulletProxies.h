@@ -1,6 +1,7 @@
 // The physics world's records of the bodies and colliders it simulates. Private to the physics folder.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,12 +66,11 @@ struct ColliderProxy {
     ColliderShape shape;
     uint64_t stamp = 0;    // the object's worldStamp when last looked at
     uint64_t builtAt = 0;  // the world's step count when its own object was made
-    // Child, Follower: pose in its body's frame, kept as the vectors it is made from (localPose()
-    // makes Bullet's transform from them, the same every time).
-    Vec3 localPos{0.f};
-    Quat localRot{1.f, 0.f, 0.f, 0.f};
-    Vec3 worldPos{0.f};  // Static: pose given to Bullet
-    Quat worldRot{1.f, 0.f, 0.f, 0.f};
+    // Its pose as built, in one pair of vectors as it has one role at a time. Child, Follower: in
+    // its body's frame, kept as the vectors it is made from (localPose() makes Bullet's transform
+    // from them, the same every time). Static: in the world, as given to Bullet.
+    Vec3 pos{0.f};
+    Quat rot{1.f, 0.f, 0.f, 0.f};
     Vec3 scale{1.f};     // its object's world scale as built
     // A mesh collider's data as built and the triangles its shape reads; none for the other
     // kinds, which are most of a level.
@@ -84,8 +84,54 @@ struct ColliderProxy {
     std::shared_ptr<btCollisionShape> shapeObj;  // shared with equal colliders (not meshes)
     std::unique_ptr<btCollisionObject> own;  // Follower, Static
 
-    btTransform localPose() const { return btTransform(btQuaternion(localRot.x, localRot.y, localRot.z, localRot.w),
-                                                       btVector3(localPos.x, localPos.y, localPos.z)); }
+    btTransform localPose() const { return btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(pos.x, pos.y, pos.z)); }
+};
+
+// A body's colliders in order: most bodies have one, kept in the list itself; more go to the heap.
+class ColliderList {
+public:
+    ColliderList() = default;
+    ColliderList(const ColliderList&) = delete;
+    ColliderList& operator=(const ColliderList&) = delete;
+    ~ColliderList() {
+        if (m_capacity > 1) delete[] m_heap;
+    }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    ColliderProxy** begin() { return m_capacity > 1 ? m_heap : &m_one; }
+    ColliderProxy** end() { return begin() + m_size; }
+    ColliderProxy* const* begin() const { return m_capacity > 1 ? m_heap : &m_one; }
+    ColliderProxy* const* end() const { return begin() + m_size; }
+    ColliderProxy* operator[](size_t i) const { return begin()[i]; }
+    void push_back(ColliderProxy* c) {
+        if (m_size == m_capacity) grow();
+        begin()[m_size++] = c;
+    }
+    void clear() { m_size = 0; }
+    // Keeps the order of what stays.
+    template <class Pred>
+    void eraseIf(Pred pred) {
+        m_size = uint32_t(std::remove_if(begin(), end(), pred) - begin());
+    }
+    void erase(const ColliderProxy* c) {
+        eraseIf([c](const ColliderProxy* x) { return x == c; });
+    }
+
+private:
+    void grow() {
+        const uint32_t capacity = m_capacity * 2;
+        auto** heap = new ColliderProxy*[capacity];
+        std::copy(begin(), end(), heap);
+        if (m_capacity > 1) delete[] m_heap;
+        m_heap = heap;
+        m_capacity = capacity;
+    }
+    union {
+        ColliderProxy* m_one = nullptr;  // while the capacity is 1
+        ColliderProxy** m_heap;
+    };
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 1;
 };
 
 struct BodyProxy {
@@ -97,8 +143,8 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;  // when the body's shape is not one plain collider
     std::unique_ptr<TargetMotionState> motion;  // kinematic bodies only
-    std::vector<ColliderProxy*> members;        // colliders belonging to it, in attach order
-    std::vector<ColliderProxy*> solids;         // the parts of its shape, in child order
+    ColliderList members;  // colliders belonging to it, in attach order
+    ColliderList solids;   // the parts of its shape, in child order
     uint64_t builtAt = 0;  // the world's step count when its Bullet body was made
 
     // The pose last written to (or read from) the object, to tell game moves from our own.

@@ -49,8 +49,8 @@ RelativePose relativePose(const ColliderProxy& c, const BodyProxy& b) {
 // turret's range). A solid sphere keeps its turn: spinning, it drags what it touches.
 btTransform staticPose(const ColliderProxy& c) {
     if (c.trigger && c.shape.kind == ColliderShape::Kind::Sphere)
-        return btTransform(btQuaternion::getIdentity(), toBt(c.worldPos));
-    return toBt(c.worldPos, c.worldRot);
+        return btTransform(btQuaternion::getIdentity(), toBt(c.pos));
+    return toBt(c.pos, c.rot);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ BodyProxy* BulletWorld::resolveBody(const ColliderProxy& c) const {
 
 void BulletWorld::attach(ColliderProxy& c, BodyProxy* b) {
     if (c.body) {
-        std::erase(c.body->members, &c);
+        c.body->members.erase(&c);
         if (c.role == ColliderRole::Child) c.body->rebuild = true;
     }
     c.body = b;
@@ -152,8 +152,8 @@ void BulletWorld::syncCollider(ColliderProxy& c) {
             const RelativePose rel = relativePose(c, *c.body);
             // Compared as Bullet holds it: a pose that makes the same transform has not moved.
             if (!(toBt(rel.pos, rel.rot) == c.localPose())) {
-                c.localPos = rel.pos;
-                c.localRot = rel.rot;
+                c.pos = rel.pos;
+                c.rot = rel.rot;
                 if (c.role == ColliderRole::Child) c.body->rebuild = true;
             }
         } else if (c.role == ColliderRole::Static) {
@@ -200,8 +200,8 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
     if (!c.shapeObj) return;
     if (c.body) {
         const RelativePose rel = relativePose(c, *c.body);
-        c.localPos = rel.pos;
-        c.localRot = rel.rot;
+        c.pos = rel.pos;
+        c.rot = rel.rot;
         if (c.trigger) {
             c.role = ColliderRole::Follower;
             makeOwnObject(c);
@@ -227,8 +227,8 @@ void BulletWorld::makeOwnObject(ColliderProxy& c) {
     if (c.role == ColliderRole::Follower) {
         o->setWorldTransform(poseAtNextStep(*c.body) * c.localPose());
     } else {
-        c.worldPos = c.object->transformPoint(c.shape.center);
-        c.worldRot = c.object->rotation();
+        c.pos = c.object->transformPoint(c.shape.center);
+        c.rot = c.object->rotation();
         o->setWorldTransform(staticPose(c));
     }
     c.own = std::move(o);
@@ -293,9 +293,9 @@ void BulletWorld::relayer(ColliderProxy& c) {
 void BulletWorld::placeStatic(ColliderProxy& c) {
     Vec3 p = c.object->transformPoint(c.shape.center);
     Quat q = c.object->rotation();
-    if (p == c.worldPos && q == c.worldRot) return;
-    c.worldPos = p;
-    c.worldRot = q;
+    if (p == c.pos && q == c.rot) return;
+    c.pos = p;
+    c.rot = q;
     if (!c.own) return;
     // A trigger sphere that only turned on its centre (a turret's range) covers the same space: for
     // Bullet it has not moved, so it stays still (its group and its contact points as they are).
@@ -347,7 +347,7 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
             engine().log().error(fmt::format("{}: a MeshCollider cannot move with a rigid body (only as a kinematic body's one "
                                              "collider, on its own object); it is left out",
                                              b.object->path()));
-            std::erase_if(b.solids, isMesh);
+            b.solids.eraseIf(isMesh);
         }
     }
     const bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object && b.solids[0]->shape.center == Vec3(0.f);

@@ -92,7 +92,7 @@ void BulletWorld::killCollider(ColliderProxy& c, bool tell) {
     c.collider->m_link.proxy = nullptr;
     dropOwnObject(c, tell && !m_silent);
     if (c.body) {
-        std::erase(c.body->members, &c);
+        c.body->members.erase(&c);
         // Its shape stays alive with the record until the body has been rebuilt without it.
         if (c.role == ColliderRole::Child) c.body->rebuild = true;
         c.body = nullptr;
