@@ -160,8 +160,15 @@ void SerialList<T>::insert(T* item, uint64_t serial) {
         m_entries.push_back(Entry(item));
         return;
     }
-    auto pos = std::upper_bound(m_entries.begin(), m_entries.end(), serial,
-                                [](uint64_t s, const Entry& e) { return s < e.serial(); });
+    auto pos = std::lower_bound(m_entries.begin(), m_entries.end(), serial,
+                                [](const Entry& e, uint64_t s) { return e.serial() < s; });
+    // Taken out and put back (renamed back, or its tag set back): its cleared entry comes alive
+    // again, so no serial is ever listed twice and removal always finds the live entry.
+    if (pos != m_entries.end() && pos->serial() == serial && !pos->item()) {
+        *pos = Entry(item);
+        --m_holes;
+        return;
+    }
     m_entries.insert(pos, Entry(item));
 }
 
