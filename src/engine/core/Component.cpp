@@ -6,25 +6,28 @@
 
 namespace eng {
 
-Component::~Component() { releaseAnchor(); }
+Component::~Component() {
+    releaseAnchor();
+    detail::AnchorBlock::drop(m_anchor);
+}
 
 const std::shared_ptr<detail::Anchor>& Component::anchor() const {
     if (!m_anchor) {
-        m_anchor = std::make_shared<detail::Anchor>();
-        m_anchor->component = m_anchorReleased ? nullptr : const_cast<Component*>(this);
-        m_anchor->marked = m_anchorMarked;
+        m_anchor = detail::AnchorBlock::make();
+        m_anchor->anchor.component = m_anchorReleased ? nullptr : const_cast<Component*>(this);
+        m_anchor->anchor.marked = m_anchorMarked;
     }
-    return m_anchor;
+    return m_anchor->self;
 }
 
 void Component::markAnchor() {
     m_anchorMarked = true;
-    if (m_anchor) m_anchor->marked = true;
+    if (m_anchor) m_anchor->anchor.marked = true;
 }
 
 void Component::releaseAnchor() {
     m_anchorReleased = true;
-    if (m_anchor) m_anchor->component = nullptr;
+    if (m_anchor) m_anchor->anchor.component = nullptr;
 }
 
 void Component::setEnabled(bool on) {
@@ -41,6 +44,8 @@ void Component::setEnabled(bool on) {
     }
 }
 
+void Component::onFrame() { m_noFrame = true; }
+void Component::onPhysicsStep() { m_noPhysicsStep = true; }
 void Component::onTriggerStay(const Contact&) { m_deafToStay = true; }
 
 bool Component::isActiveAndEnabled() const {

@@ -30,8 +30,10 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onFirstFrame() {}
-    virtual void onFrame() {}
-    virtual void onPhysicsStep() {}
+    // The defaults do nothing and note that this component's class does not use the moment, so
+    // the frame walks pass it by from then on.
+    virtual void onFrame();
+    virtual void onPhysicsStep();
     virtual void onDestroy() {}
     virtual void onTriggerEnter(const Contact&) {}
     // Called for every step a trigger pair keeps touching. The default does nothing and notes that
@@ -52,6 +54,7 @@ public:
     bool hearsTriggerStay() const { return !m_deafToStay; }
     bool isDestroyed() const { return m_destroyed; }
     bool hadFirstFrame() const { return m_started; }
+    uint64_t serial() const { return m_serial; }  // creation order in its scene
 
     template <class T> T* getComponent() const;
     Ref<Component> ref() const { return Ref<Component>::fromAnchor(anchor()); }
@@ -87,18 +90,21 @@ private:
 
     SceneObject* m_object = nullptr;
     const TypeInfo* m_type = nullptr;
-    mutable std::shared_ptr<detail::Anchor> m_anchor;  // none until a handle is made
-    bool m_enabled = true;
-    bool m_created = false;     // onCreate ran
-    bool m_started = false;     // onFirstFrame ran
-    bool m_destroyed = false;   // marked; gets no more moments
-    bool m_enabledCalled = false;  // onEnable was the last of onEnable/onDisable
-    bool m_runnable = false;    // cached: started, enabled, active in hierarchy, not destroyed
-    bool m_inScene = false;     // belongs to a scene (not to a template)
-    bool m_pending = false;     // listed in its scene's first-frame queue
-    bool m_deafToStay = false;  // its class keeps the default onTriggerStay
-    bool m_anchorMarked = false;    // what an anchor made from now on starts with
-    bool m_anchorReleased = false;
+    mutable detail::AnchorBlock* m_anchor = nullptr;  // none until a handle is made
+    // One bit each: every component of a level carries them.
+    bool m_enabled : 1 = true;
+    bool m_created : 1 = false;     // onCreate ran
+    bool m_started : 1 = false;     // onFirstFrame ran
+    bool m_destroyed : 1 = false;   // marked; gets no more moments
+    bool m_enabledCalled : 1 = false;  // onEnable was the last of onEnable/onDisable
+    bool m_runnable : 1 = false;    // cached: started, enabled, active in hierarchy, not destroyed
+    bool m_inScene : 1 = false;     // belongs to a scene (not to a template)
+    bool m_pending : 1 = false;     // listed in its scene's first-frame queue
+    bool m_deafToStay : 1 = false;  // its class keeps the default onTriggerStay
+    bool m_noFrame : 1 = false;       // its class keeps the default onFrame
+    bool m_noPhysicsStep : 1 = false; // its class keeps the default onPhysicsStep
+    bool m_anchorMarked : 1 = false;    // what an anchor made from now on starts with
+    bool m_anchorReleased : 1 = false;
     uint32_t m_slot = 0;        // in its scene's component list
     uint64_t m_serial = 0;      // creation order
 };

@@ -157,10 +157,15 @@ void Engine::runPhysicsSteps() {
         m_time.deltaTime = m_time.fixedDeltaTime;
         ++m_walkDepth;
         auto& comps = m_scene->m_components;
+        auto& skips = m_scene->m_walkSkips;
         size_t n = comps.size();
         for (size_t i = 0; i < n; ++i) {
+            if (skips[i] & Scene::kSkipsPhysicsStep) continue;
             Component* c = comps[i];
-            if (c && c->m_runnable) guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
+            if (c && c->m_runnable) {
+                guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
+                if (c->m_noPhysicsStep) skips[i] |= Scene::kSkipsPhysicsStep;
+            }
         }
         --m_walkDepth;
         forEachSystem("prePhysicsStep", [&](System& s) { s.prePhysicsStep(m_time.fixedDeltaTime); });
@@ -175,10 +180,15 @@ void Engine::runPhysicsSteps() {
 void Engine::runFrameWalk() {
     ++m_walkDepth;
     auto& comps = m_scene->m_components;
+    auto& skips = m_scene->m_walkSkips;
     size_t n = comps.size();
     for (size_t i = 0; i < n; ++i) {
+        if (skips[i] & Scene::kSkipsFrame) continue;
         Component* c = comps[i];
-        if (c && c->m_runnable) guarded(*c, "onFrame", [c] { c->onFrame(); });
+        if (c && c->m_runnable) {
+            guarded(*c, "onFrame", [c] { c->onFrame(); });
+            if (c->m_noFrame) skips[i] |= Scene::kSkipsFrame;
+        }
     }
     --m_walkDepth;
 }

@@ -20,6 +20,25 @@ struct Anchor {
     Component* component = nullptr;
     bool marked = false;
 };
+
+// An anchor with the reference its target keeps to it, in one block, so the target holds one
+// word: `self` shares the block's ownership like any handle's. The target makes it with its first
+// handle and lets go of it (drop) when its memory goes; the block lives on while handles do.
+struct AnchorBlock {
+    Anchor anchor;
+    std::shared_ptr<Anchor> self;
+
+    static AnchorBlock* make() {
+        auto block = std::make_shared<AnchorBlock>();
+        block->self = std::shared_ptr<Anchor>(block, &block->anchor);
+        return block.get();
+    }
+    static void drop(AnchorBlock*& block) {
+        if (!block) return;
+        std::shared_ptr<Anchor> last = std::move(block->self);
+        block = nullptr;
+    }
+};
 }  // namespace detail
 
 // Touching a handle whose target is gone is a programmer's mistake, reported, never undefined.

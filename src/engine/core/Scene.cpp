@@ -68,7 +68,7 @@ SceneObject* Scene::findWithTag(std::string_view tag) const {
     auto it = m_byTag.find(std::string(tag));
     if (it == m_byTag.end()) return nullptr;
     for (const auto& e : it->second.entries())
-        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) return e.item;
+        if (SceneObject* o = e.item(); o && o->m_activeInHierarchy && !o->m_destroyed) return o;
     return nullptr;
 }
 
@@ -77,7 +77,7 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     auto it = m_byTag.find(std::string(tag));
     if (it == m_byTag.end()) return out;
     for (const auto& e : it->second.entries())
-        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) out.push_back(e.item);
+        if (SceneObject* o = e.item(); o && o->m_activeInHierarchy && !o->m_destroyed) out.push_back(o);
     return out;
 }
 
@@ -85,7 +85,7 @@ SceneObject* Scene::find(std::string_view name) const {
     auto it = m_byName.find(std::string(name));
     if (it == m_byName.end()) return nullptr;
     for (const auto& e : it->second.entries())
-        if (e.item && e.item->m_activeInHierarchy && !e.item->m_destroyed) return e.item;
+        if (SceneObject* o = e.item(); o && o->m_activeInHierarchy && !o->m_destroyed) return o;
     return nullptr;
 }
 
@@ -106,6 +106,7 @@ void Scene::addObject(std::unique_ptr<SceneObject> o) {
 void Scene::addComponentSlot(Component& c) {
     c.m_slot = uint32_t(m_components.size());
     m_components.push_back(&c);
+    m_walkSkips.push_back(0);
 }
 
 void Scene::freeObjectSlot(SceneObject& o) {
@@ -131,8 +132,16 @@ void Scene::compactObjects() const {
 
 void Scene::compactComponents() {
     if (m_componentHoles == 0) return;
-    std::erase(m_components, nullptr);
-    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = uint32_t(i);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        if (!m_components[i]) continue;
+        m_components[kept] = m_components[i];
+        m_walkSkips[kept] = m_walkSkips[i];
+        m_components[kept]->m_slot = uint32_t(kept);
+        ++kept;
+    }
+    m_components.resize(kept);
+    m_walkSkips.resize(kept);
     m_componentHoles = 0;
 }
 
@@ -145,19 +154,32 @@ void Scene::compactIfSparse() {
 
 template <class T>
 void SerialList<T>::insert(T* item, uint64_t serial) {
-    auto pos = std::upper_bound(m_entries.begin(), m_entries.end(), serial,
-                                [](uint64_t s, const Entry& e) { return s < e.serial; });
-    m_entries.insert(pos, Entry{serial, item});
+    assert(item->serial() == serial);
+    // Most items are the newest yet: they go at the end without a search.
+    if (m_entries.empty() || m_entries.back().serial() < serial) {
+        m_entries.push_back(Entry(item));
+        return;
+    }
+    auto pos = std::lower_bound(m_entries.begin(), m_entries.end(), serial,
+                                [](const Entry& e, uint64_t s) { return e.serial() < s; });
+    // Taken out and put back (renamed back, or its tag set back): its cleared entry comes alive
+    // again, so no serial is ever listed twice and removal always finds the live entry.
+    if (pos != m_entries.end() && pos->serial() == serial && !pos->item()) {
+        *pos = Entry(item);
+        --m_holes;
+        return;
+    }
+    m_entries.insert(pos, Entry(item));
 }
 
 template <class T>
 void SerialList<T>::remove(T* item, uint64_t serial) {
     auto pos = std::lower_bound(m_entries.begin(), m_entries.end(), serial,
-                                [](const Entry& e, uint64_t s) { return e.serial < s; });
-    if (pos == m_entries.end() || pos->item != item) return;
-    pos->item = nullptr;
+                                [](const Entry& e, uint64_t s) { return e.serial() < s; });
+    if (pos == m_entries.end() || pos->item() != item) return;
+    pos->clear();
     if (2 * ++m_holes > m_entries.size()) {
-        std::erase_if(m_entries, [](const Entry& e) { return !e.item; });
+        std::erase_if(m_entries, [](const Entry& e) { return !e.item(); });
         m_holes = 0;
     }
 }
@@ -166,13 +188,13 @@ template class SerialList<SceneObject>;
 template class SerialList<Component>;
 
 void Scene::indexObject(SceneObject& o) {
-    m_byTag[o.m_tag].insert(&o, o.m_serial);
-    m_byName[o.m_name].insert(&o, o.m_serial);
+    m_byTag[o.tag()].insert(&o, o.m_serial);
+    m_byName[o.name()].insert(&o, o.m_serial);
 }
 
 void Scene::unindexObject(SceneObject& o) {
-    if (auto it = m_byTag.find(o.m_tag); it != m_byTag.end()) it->second.remove(&o, o.m_serial);
-    if (auto it = m_byName.find(o.m_name); it != m_byName.end()) it->second.remove(&o, o.m_serial);
+    if (auto it = m_byTag.find(o.tag()); it != m_byTag.end()) it->second.remove(&o, o.m_serial);
+    if (auto it = m_byName.find(o.name()); it != m_byName.end()) it->second.remove(&o, o.m_serial);
 }
 
 // Every type of the component's line but Component itself: the component list answers that one.

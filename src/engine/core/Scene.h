@@ -21,10 +21,19 @@ namespace eng {
 template <class T>
 class SerialList {
 public:
-    struct Entry {
-        uint64_t serial;
-        T* item;  // none: taken out
+    // One word: the item (whose serial it reads), or once taken out the serial it had, shifted up
+    // with the low bit set (an item's address never has it). Items in a list are alive.
+    class Entry {
+    public:
+        explicit Entry(T* item) : m_bits(reinterpret_cast<uintptr_t>(item)) {}
+        T* item() const { return (m_bits & 1u) ? nullptr : reinterpret_cast<T*>(m_bits); }
+        uint64_t serial() const { return (m_bits & 1u) ? uint64_t(m_bits >> 1) : item()->serial(); }
+        void clear() { m_bits = (uintptr_t(serial()) << 1) | 1u; }
+
+    private:
+        uintptr_t m_bits;
     };
+    static_assert(sizeof(uintptr_t) == sizeof(uint64_t), "a cleared entry keeps a 63-bit serial");
     void insert(T* item, uint64_t serial);
     void remove(T* item, uint64_t serial);
     const std::vector<Entry>& entries() const { return m_entries; }
@@ -98,6 +107,10 @@ private:
     mutable size_t m_objectHoles = 0;
     std::vector<Component*> m_components;  // creation order; holes (none) closed by compactComponents
     size_t m_componentHoles = 0;
+    // Beside m_components, slot for slot: the moments the component's class leaves empty, learnt
+    // from its first call, so the walks pass it by without reaching into its memory.
+    static constexpr uint8_t kSkipsFrame = 1, kSkipsPhysicsStep = 2;
+    std::vector<uint8_t> m_walkSkips;
     std::vector<Component*> m_pendingFirstFrame;
     std::unordered_map<std::string, SerialList<SceneObject>> m_byTag;
     std::unordered_map<std::string, SerialList<SceneObject>> m_byName;
@@ -113,7 +126,7 @@ T* Scene::findFirst() const {
     }
     if (auto* list = componentsOfType(typeOf<T>()))
         for (const auto& e : list->entries())
-            if (e.item && e.item->isActiveAndEnabled()) return static_cast<T*>(e.item);
+            if (Component* c = e.item(); c && c->isActiveAndEnabled()) return static_cast<T*>(c);
     return nullptr;
 }
 
@@ -128,8 +141,8 @@ std::vector<T*> Scene::findAll(bool includeInactive) const {
     }
     if (auto* list = componentsOfType(typeOf<T>()))
         for (const auto& e : list->entries())
-            if (e.item && !e.item->isDestroyed() && (includeInactive || e.item->isActiveAndEnabled()))
-                out.push_back(static_cast<T*>(e.item));
+            if (Component* c = e.item(); c && !c->isDestroyed() && (includeInactive || c->isActiveAndEnabled()))
+                out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -15,43 +16,74 @@ namespace eng {
 
 namespace {
 uint64_t g_transformStamp = 0;
+
+// Every name and tag in use, with how many objects carry it. Never destroyed, so objects that
+// outlive static destruction still let go of theirs safely.
+std::unordered_map<std::string, size_t>& sharedNames() {
+    static auto* names = new std::unordered_map<std::string, size_t>();
+    return *names;
 }
+}  // namespace
+
+namespace detail {
+
+SharedName::SharedName(std::string text) {
+    auto& names = sharedNames();
+    auto it = names.try_emplace(std::move(text), 0).first;
+    ++it->second;
+    m_entry = &*it;
+}
+
+SharedName::~SharedName() {
+    if (--m_entry->second > 0) return;
+    auto& names = sharedNames();
+    names.erase(names.find(m_entry->first));
+}
+
+void SharedName::assign(std::string text) {
+    if (text == m_entry->first) return;
+    SharedName next(std::move(text));
+    std::swap(m_entry, next.m_entry);  // `next` lets go of the old text
+}
+
+}  // namespace detail
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) { m_stamp = ++g_transformStamp; }
 
 SceneObject::~SceneObject() {
     releaseAnchor();
     for (auto& c : m_components) c->releaseAnchor();
+    detail::AnchorBlock::drop(m_anchor);
 }
 
 const std::shared_ptr<detail::Anchor>& SceneObject::anchor() const {
     if (!m_anchor) {
-        m_anchor = std::make_shared<detail::Anchor>();
-        m_anchor->object = m_anchorReleased ? nullptr : const_cast<SceneObject*>(this);
-        m_anchor->marked = m_anchorMarked;
+        m_anchor = detail::AnchorBlock::make();
+        m_anchor->anchor.object = m_anchorReleased ? nullptr : const_cast<SceneObject*>(this);
+        m_anchor->anchor.marked = m_anchorMarked;
     }
-    return m_anchor;
+    return m_anchor->self;
 }
 
 void SceneObject::markAnchor() {
     m_anchorMarked = true;
-    if (m_anchor) m_anchor->marked = true;
+    if (m_anchor) m_anchor->anchor.marked = true;
 }
 
 void SceneObject::releaseAnchor() {
     m_anchorReleased = true;
-    if (m_anchor) m_anchor->object = nullptr;
+    if (m_anchor) m_anchor->anchor.object = nullptr;
 }
 
 void SceneObject::setName(std::string name) {
     if (m_scene) m_scene->unindexObject(*this);
-    m_name = std::move(name);
+    m_name.assign(std::move(name));
     if (m_scene) m_scene->indexObject(*this);
 }
 
 void SceneObject::setTag(std::string tag) {
     if (m_scene) m_scene->unindexObject(*this);
-    m_tag = std::move(tag);
+    m_tag.assign(std::move(tag));
     if (m_scene) m_scene->indexObject(*this);
 }
 
@@ -61,12 +93,12 @@ std::string SceneObject::path() const {
     size_t length = 0;
     for (const SceneObject* o = this; o; o = o->m_parent) {
         chain.push_back(o);
-        length += o->m_name.size() + 1;
+        length += o->name().size() + 1;
     }
     std::string p;
     p.reserve(length);
     for (size_t i = chain.size(); i-- > 0;) {
-        p += chain[i]->m_name;
+        p += chain[i]->name();
         if (i) p += '/';
     }
     return p;
@@ -211,13 +243,21 @@ void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
 Vec3 SceneObject::eulerAngles() const { return toEulerDeg(rotation()); }
 void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(eulerDeg(degrees)); }
 Vec3 SceneObject::localEulerAngles() const {
-    if (m_localRotation == m_lastLocalEulerRot) return m_lastLocalEuler;
-    return toEulerDeg(m_localRotation, m_lastLocalEuler);
+    const EulerMemory last = m_euler ? *m_euler : EulerMemory{};
+    if (m_localRotation == last.rotation) return last.degrees;
+    return toEulerDeg(m_localRotation, last.degrees);
 }
 void SceneObject::setLocalEulerAngles(Vec3 degrees) {
     setLocalRotation(eulerDeg(degrees));
-    m_lastLocalEuler = toEulerDeg(m_localRotation, degrees);
-    m_lastLocalEulerRot = m_localRotation;
+    const EulerMemory written{toEulerDeg(m_localRotation, degrees), m_localRotation};
+    if (!m_euler) {
+        // Writing no turn at all (as every copy of an unturned template does) needs none: the
+        // object reads zero angles, as its original does (a -0 written reads as 0).
+        const EulerMemory none{};
+        if (written.degrees == none.degrees && written.rotation == none.rotation) return;
+        m_euler = std::make_unique<EulerMemory>();
+    }
+    *m_euler = written;
 }
 
 Vec3 SceneObject::forward() const { return rotation() * Vec3(0.f, 0.f, 1.f); }
@@ -281,7 +321,7 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (SceneObject* ch : cur->m_children)
-            if (ch->m_name == part && !ch->m_destroyed) {
+            if (ch->name() == part && !ch->m_destroyed) {
                 next = ch;
                 break;
             }
@@ -306,7 +346,7 @@ void SceneObject::attachComponent(std::unique_ptr<Component> c) {
         c->m_type = TypeRegistry::get().find(typeid(dynamic));
     }
     // A fresh identity: handles to it are made from here on.
-    c->m_anchor.reset();
+    detail::AnchorBlock::drop(c->m_anchor);
     c->m_anchorMarked = false;
     c->m_anchorReleased = false;
     Component* raw = c.get();

@@ -16,6 +16,24 @@ class Scene;
 class Template;
 struct TypeInfo;
 
+namespace detail {
+// A name or tag shared by every object that carries the same one (a level's objects mostly carry
+// a few): one word per object, the text counted in one process-wide table and freed with its last
+// carrier.
+class SharedName {
+public:
+    explicit SharedName(std::string text);
+    SharedName(const SharedName&) = delete;
+    SharedName& operator=(const SharedName&) = delete;
+    ~SharedName();
+    const std::string& str() const { return m_entry->first; }
+    void assign(std::string text);
+
+private:
+    std::pair<const std::string, size_t>* m_entry;  // the text and how many carry it
+};
+}  // namespace detail
+
 class SceneObject {
 public:
     SceneObject(const SceneObject&) = delete;
@@ -23,11 +41,11 @@ public:
     ~SceneObject();
 
     // --- identity ---
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return m_name.str(); }
     void setName(std::string name);  // lookups by name follow
-    const std::string& tag() const { return m_tag; }
+    const std::string& tag() const { return m_tag.str(); }
     void setTag(std::string tag);
-    bool compareTag(std::string_view t) const { return m_tag == t; }
+    bool compareTag(std::string_view t) const { return m_tag.str() == t; }
     // Path from the scene root ("Canvas/ScoreText"), for messages and the dump.
     std::string path() const;
     Ref<SceneObject> ref() const { return Ref<SceneObject>::fromAnchor(anchor()); }
@@ -118,20 +136,25 @@ private:
     void updateWorld() const;   // recomputes the world cache (ancestors first) when it is stale
     template <class T, class Fn> bool walkDepthFirst(bool includeInactive, Fn&& fn) const;
 
-    std::string m_name;
-    std::string m_tag = "Untagged";
-    Scene* m_scene = nullptr;
-    Template* m_template = nullptr;
+    detail::SharedName m_name;
+    detail::SharedName m_tag{"Untagged"};
+    Scene* m_scene = nullptr;  // none while it belongs to a template
     SceneObject* m_parent = nullptr;
     std::vector<SceneObject*> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
-    mutable std::shared_ptr<detail::Anchor> m_anchor;  // none until a handle is made
+    mutable detail::AnchorBlock* m_anchor = nullptr;  // none until a handle is made
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 m_localScale{1.f};
-    Vec3 m_lastLocalEuler{0.f};  // the angles last written, so read-add-write spins stay smooth
-    Quat m_lastLocalEulerRot{1.f, 0.f, 0.f, 0.f};
     uint32_t m_slot = 0;  // in its scene's object list
+    // One bit each, beside the slot: every object of a level carries them.
+    mutable bool m_worldStale : 1 = true;
+    bool m_activeSelf : 1 = true;
+    bool m_activeInHierarchy : 1 = true;
+    bool m_destroyed : 1 = false;
+    bool m_survivesLoad : 1 = false;
+    bool m_anchorMarked : 1 = false;    // what an anchor made from now on starts with
+    bool m_anchorReleased : 1 = false;
     uint64_t m_stamp = 0;
     // The transform as world space sees it, computed on first use after a change to this object's
     // or an ancestor's transform and kept until the next (a still object costs nothing per frame).
@@ -149,14 +172,15 @@ private:
         uint64_t stamp = 0;
     };
     mutable std::unique_ptr<WorldCache> m_world;
+    // The local angles last written, so read-add-write spins stay smooth: made by the first write
+    // that turns the object (copies of unturned templates write none); without it they read as
+    // zero angles written with no turn.
+    struct EulerMemory {
+        Vec3 degrees{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};  // the local rotation they were written with
+    };
+    std::unique_ptr<EulerMemory> m_euler;
     uint64_t m_serial = 0;
-    mutable bool m_worldStale = true;
-    bool m_activeSelf = true;
-    bool m_activeInHierarchy = true;
-    bool m_destroyed = false;
-    bool m_survivesLoad = false;
-    bool m_anchorMarked = false;    // what an anchor made from now on starts with
-    bool m_anchorReleased = false;
 };
 
 // ---- templates ----

@@ -17,7 +17,6 @@ Template::~Template() {
 
 SceneObject& Template::createObject(std::string name, SceneObject* parent) {
     auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
-    obj->m_template = this;
     SceneObject& ref = *obj;
     m_objects.push_back(std::move(obj));
     if (!m_root) m_root = &ref;

@@ -127,14 +127,14 @@ void RigidBody::wakeUp() {
 Vec3 RigidBody::position() const {
     const detail::BodyProxy* p = m_link.proxy;
     if (!p || !p->inWorld) return object().position();
-    if (p->kinematic) return p->hasTarget ? p->targetPos : p->lastPos;
+    if (p->kinematic) return p->hasTarget ? p->motion->targetPos : p->lastPos;
     return detail::toVec(p->body->getWorldTransform().getOrigin());
 }
 
 Quat RigidBody::rotation() const {
     const detail::BodyProxy* p = m_link.proxy;
     if (!p || !p->inWorld) return object().rotation();
-    if (p->kinematic) return p->hasTarget ? p->targetRot : p->lastRot;
+    if (p->kinematic) return p->hasTarget ? p->motion->targetRot : p->lastRot;
     // Unturned since it was last written: the exact rotation it was given.
     if (p->noTurn() || !p->body->isActive()) return p->lastRot;
     return detail::toQuat(p->body->getWorldTransform().getRotation());

@@ -293,6 +293,23 @@ TEST_F(Lifetime, BoundMethodsAndTagLookupsFollowTheTargetsLife) {
 
 namespace {
 
+// Renamed away and back, then destroyed: the name's lookup forgets it (its entry was listed once).
+TEST_F(Lifetime, RenamedBackThenDestroyedLeavesTheLookup) {
+    Scene& s = activeScene();
+    std::vector<SceneObject*> crates;
+    for (int i = 0; i < 4; ++i) crates.push_back(&s.createObject("Crate"));
+    crates[0]->setName("Box");
+    crates[0]->setName("Crate");
+    crates[0]->setTag("Loot");
+    crates[0]->setTag("Untagged");
+    EXPECT_EQ(s.find("Crate"), crates[0]);
+    destroy(*crates[0]);
+    engine().step(0.02f);
+    EXPECT_EQ(s.find("Crate"), crates[1]);
+    EXPECT_EQ(s.findWithTag("Untagged"), crates[1]);
+    EXPECT_EQ(s.find("Box"), nullptr);
+}
+
 // Destroying most of a large scene, a few at a time: every lookup keeps creation order and skips
 // what went, the frame walk reaches exactly the survivors, and the object list shows no holes.
 TEST_F(Lifetime, DestroyingManyKeepsLookupsInCreationOrder) {

@@ -14,10 +14,21 @@ namespace {
 // puts it back (see relayer).
 // One body, or the object carrying static colliders: its parts never pair with each other. A
 // collider's own object is re-made whenever its body changes, so `body` is the one it was built for.
-const void* ownerOf(const ObjectTag& t) {
-    if (t.body) return t.body;
-    if (t.collider->body) return t.collider->body;
-    return t.collider->object;
+struct Layers {
+    int group;
+    int mask;
+    const void* owner;
+};
+bool layersOf(const btCollisionObject* o, Layers& out) {
+    if (const BodyProxy* b = bodyRecordOf(o)) {
+        out = {b->group, b->mask, b};
+        return true;
+    }
+    if (btRigidBody::upcast(o)) return false;
+    const ColliderProxy* c = ownRecordOf(o);
+    if (!c) return false;
+    out = {c->group, c->mask, c->body ? static_cast<const void*>(c->body) : c->object};
+    return true;
 }
 
 class OwnerFilter final : public btOverlapFilterCallback {
@@ -25,14 +36,15 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        auto* t0 = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        auto* t1 = static_cast<const ObjectTag*>(static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserPointer());
-        if (!t0 || !t1) return true;
+        Layers t0, t1;
+        if (!layersOf(static_cast<const btCollisionObject*>(p0->m_clientObject), t0) ||
+            !layersOf(static_cast<const btCollisionObject*>(p1->m_clientObject), t1))
+            return true;
         // The game's collision layers: each one's group in the other's mask.
-        if (!(t0->group & t1->mask) || !(t1->group & t0->mask)) return false;
+        if (!(t0.group & t1.mask) || !(t1.group & t0.mask)) return false;
         // Parts of one owner can only meet through a trigger (a body's solids are one object).
         if (!((p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) & kTriggerGroups)) return true;
-        return ownerOf(*t0) != ownerOf(*t1);
+        return t0.owner != t1.owner;
     }
 };
 
@@ -53,12 +65,10 @@ void BulletWorld::wakeTouching(const btCollisionObject* o) {
 }
 
 ColliderProxy* BulletWorld::colliderOf(const btCollisionObject* o, int part) const {
-    auto* tag = static_cast<const ObjectTag*>(o->getUserPointer());
-    if (!tag) return nullptr;
-    if (tag->collider) return tag->collider;
-    if (tag->single) return tag->single;
-    const BodyProxy* b = tag->body;
-    if (!b || b->solids.empty()) return nullptr;
+    const BodyProxy* b = bodyRecordOf(o);
+    if (!b) return ownRecordOf(o);
+    if (b->single) return b->single;
+    if (b->solids.empty()) return nullptr;
     if (b->solids.size() == 1) return b->solids[0];
     return part >= 0 && static_cast<size_t>(part) < b->solids.size() ? b->solids[static_cast<size_t>(part)] : nullptr;
 }

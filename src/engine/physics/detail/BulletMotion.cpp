@@ -35,7 +35,7 @@ void BulletWorld::applyGravity() {
 
 btTransform BulletWorld::poseAtNextStep(const BodyProxy& b) const {
     if (!b.body) return toBt(b.object->position(), b.object->rotation());  // built later in this sync
-    if (b.kinematic) return b.hasTarget ? toBt(b.targetPos, b.targetRot) : b.motion->pose;
+    if (b.kinematic) return b.hasTarget ? toBt(b.motion->targetPos, b.motion->targetRot) : b.motion->pose;
     return b.body->getWorldTransform();
 }
 
@@ -58,8 +58,8 @@ void BulletWorld::followGameMoves(BodyProxy& b) {
     } else if (b.kinematic) {
         b.hasTarget = true;
         b.targetFromApi = false;
-        b.targetPos = p;
-        b.targetRot = q;
+        b.motion->targetPos = p;
+        b.motion->targetRot = q;
     } else {
         const btTransform t = toBt(p, q);
         b.body->setWorldTransform(t);
@@ -72,7 +72,7 @@ void BulletWorld::applyInbox(BodyProxy& b) {
     RigidBody::Inbox& in = b.rb->m_inbox;
     if (b.kinematic) {
         in.force = in.torque = Vec3(0.f);
-        if (b.hasTarget) b.motion->pose = toBt(b.targetPos, b.targetRot);
+        if (b.hasTarget) b.motion->pose = toBt(b.motion->targetPos, b.motion->targetRot);
         return;
     }
     if (in.force != Vec3(0.f)) {
@@ -90,7 +90,7 @@ void BulletWorld::applyInbox(BodyProxy& b) {
 void BulletWorld::placeFollowers(BodyProxy& b) {
     for (ColliderProxy* m : b.members) {
         if (m->role != ColliderRole::Follower || !m->own) continue;
-        m->own->setWorldTransform(poseAtNextStep(b) * m->local);
+        m->own->setWorldTransform(poseAtNextStep(b) * m->localPose());
     }
 }
 
@@ -104,11 +104,11 @@ void BulletWorld::moveBody(BodyProxy& b, const Vec3* position, const Quat* rotat
     if (b.kinematic) {
         // Kept as the game's own vectors, so a rotation turned a little every step never drifts.
         if (!b.hasTarget) {
-            b.targetPos = b.lastPos;
-            b.targetRot = b.lastRot;
+            b.motion->targetPos = b.lastPos;
+            b.motion->targetRot = b.lastRot;
         }
-        if (position) b.targetPos = *position;
-        if (rotation) b.targetRot = *rotation;
+        if (position) b.motion->targetPos = *position;
+        if (rotation) b.motion->targetRot = *rotation;
         b.hasTarget = true;
         b.targetFromApi = true;
         return;
@@ -153,9 +153,9 @@ void BulletWorld::writeBack(BodyProxy& b) {
         if (!b.hasTarget) return;
         b.hasTarget = false;
         if (!b.targetFromApi) return;  // it went where its transform already is
-        b.object->setPositionAndRotation(b.targetPos, b.targetRot);
-        b.lastPos = b.targetPos;
-        b.lastRot = b.targetRot;
+        b.object->setPositionAndRotation(b.motion->targetPos, b.motion->targetRot);
+        b.lastPos = b.motion->targetPos;
+        b.lastRot = b.motion->targetRot;
     } else {
         if (!b.body->isActive()) return;
         const btTransform& t = b.body->getWorldTransform();

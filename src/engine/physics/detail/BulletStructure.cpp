@@ -30,14 +30,18 @@ uint8_t frozenRotationBits(const RigidBody& rb) {
 }
 
 // The collider's pose in its body's frame.
-btTransform relativePose(const ColliderProxy& c, const BodyProxy& b) {
+struct RelativePose {
+    Vec3 pos;
+    Quat rot;
+};
+RelativePose relativePose(const ColliderProxy& c, const BodyProxy& b) {
     const Vec3 center = c.collider->center;
     // On the body's own object it is exact, so moving the body never makes it look changed.
-    if (c.object == b.object) return btTransform(btQuaternion::getIdentity(), toBt(center * c.object->lossyScale()));
+    if (c.object == b.object) return {center * c.object->lossyScale(), Quat(1.f, 0.f, 0.f, 0.f)};
     Quat inv = glm::inverse(b.object->rotation());
     Vec3 pos = inv * (c.object->transformPoint(center) - b.object->position());
     Quat rot = glm::normalize(inv * c.object->rotation());
-    return toBt(pos, rot);
+    return {pos, rot};
 }
 
 // Where Bullet holds a collider of its own: its centre and rotation. A trigger sphere looks the
@@ -45,8 +49,8 @@ btTransform relativePose(const ColliderProxy& c, const BodyProxy& b) {
 // turret's range). A solid sphere keeps its turn: spinning, it drags what it touches.
 btTransform staticPose(const ColliderProxy& c) {
     if (c.trigger && c.shape.kind == ColliderShape::Kind::Sphere)
-        return btTransform(btQuaternion::getIdentity(), toBt(c.worldPos));
-    return toBt(c.worldPos, c.worldRot);
+        return btTransform(btQuaternion::getIdentity(), toBt(c.pos));
+    return toBt(c.pos, c.rot);
 }
 
 }  // namespace
@@ -114,7 +118,7 @@ BodyProxy* BulletWorld::resolveBody(const ColliderProxy& c) const {
 
 void BulletWorld::attach(ColliderProxy& c, BodyProxy* b) {
     if (c.body) {
-        std::erase(c.body->members, &c);
+        c.body->members.erase(&c);
         if (c.role == ColliderRole::Child) c.body->rebuild = true;
     }
     c.body = b;
@@ -145,9 +149,11 @@ void BulletWorld::syncCollider(ColliderProxy& c) {
         if (c.object->lossyScale() != c.scale) {
             c.dirty = true;
         } else if (c.body && (c.role == ColliderRole::Child || c.role == ColliderRole::Follower)) {
-            btTransform rel = relativePose(c, *c.body);
-            if (!(rel == c.local)) {
-                c.local = rel;
+            const RelativePose rel = relativePose(c, *c.body);
+            // Compared as Bullet holds it: a pose that makes the same transform has not moved.
+            if (!(toBt(rel.pos, rel.rot) == c.localPose())) {
+                c.pos = rel.pos;
+                c.rot = rel.rot;
                 if (c.role == ColliderRole::Child) c.body->rebuild = true;
             }
         } else if (c.role == ColliderRole::Static) {
@@ -193,7 +199,9 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
     c.dirty = false;
     if (!c.shapeObj) return;
     if (c.body) {
-        c.local = relativePose(c, *c.body);
+        const RelativePose rel = relativePose(c, *c.body);
+        c.pos = rel.pos;
+        c.rot = rel.rot;
         if (c.trigger) {
             c.role = ColliderRole::Follower;
             makeOwnObject(c);
@@ -211,20 +219,16 @@ void BulletWorld::makeOwnObject(ColliderProxy& c) {
     auto o = std::make_unique<btCollisionObject>();
     c.builtAt = m_steps;
     o->setCollisionShape(c.shapeObj.get());
-    c.tag = ObjectTag{};
-    c.tag.collider = &c;
-    c.tag.group = c.group;
-    c.tag.mask = c.mask;
-    o->setUserPointer(&c.tag);
+    o->setUserPointer(&c);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     else if (c.mover) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     o->setCollisionFlags(flags);
     if (c.role == ColliderRole::Follower) {
-        o->setWorldTransform(poseAtNextStep(*c.body) * c.local);
+        o->setWorldTransform(poseAtNextStep(*c.body) * c.localPose());
     } else {
-        c.worldPos = c.object->transformPoint(c.shape.center);
-        c.worldRot = c.object->rotation();
+        c.pos = c.object->transformPoint(c.shape.center);
+        c.rot = c.object->rotation();
         o->setWorldTransform(staticPose(c));
     }
     c.own = std::move(o);
@@ -270,6 +274,8 @@ void BulletWorld::insertOwnObject(ColliderProxy& c) {
 // layers forbid end (a trigger pair gets its leave) and pairs they allow begin; a solid part
 // re-makes its body, whose layers are the union of its parts'.
 void BulletWorld::relayer(ColliderProxy& c) {
+    // Its own object's record is what the pair filter reads; taking the object out of the
+    // broadphase asks the filter nothing.
     c.group = c.collider->collisionGroup;
     c.mask = c.collider->collisionMask;
     if (c.own) {
@@ -278,8 +284,6 @@ void BulletWorld::relayer(ColliderProxy& c) {
         const int group = bp->m_collisionFilterGroup, mask = bp->m_collisionFilterMask;
         if (!c.trigger) wakeTouching(o);
         m_world->removeCollisionObject(o);
-        c.tag.group = c.group;
-        c.tag.mask = c.mask;
         m_world->addCollisionObject(o, group, mask);
     } else if (c.role == ColliderRole::Child && c.body) {
         c.body->rebuild = true;
@@ -289,9 +293,9 @@ void BulletWorld::relayer(ColliderProxy& c) {
 void BulletWorld::placeStatic(ColliderProxy& c) {
     Vec3 p = c.object->transformPoint(c.shape.center);
     Quat q = c.object->rotation();
-    if (p == c.worldPos && q == c.worldRot) return;
-    c.worldPos = p;
-    c.worldRot = q;
+    if (p == c.pos && q == c.rot) return;
+    c.pos = p;
+    c.rot = q;
     if (!c.own) return;
     // A trigger sphere that only turned on its centre (a turret's range) covers the same space: for
     // Bullet it has not moved, so it stays still (its group and its contact points as they are).
@@ -333,7 +337,7 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
 
     // The parts of its shape. A triangle mesh can only be a kinematic body's one plain shape.
     b.solids.clear();
-    b.tag.single = nullptr;
+    b.single = nullptr;
     for (ColliderProxy* m : b.members)
         if (m->role == ColliderRole::Child && m->shapeObj) b.solids.push_back(m);
     const bool plain = b.solids.size() == 1 && b.solids[0]->object == b.object && b.solids[0]->shape.center == Vec3(0.f);
@@ -343,26 +347,26 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
             engine().log().error(fmt::format("{}: a MeshCollider cannot move with a rigid body (only as a kinematic body's one "
                                              "collider, on its own object); it is left out",
                                              b.object->path()));
-            std::erase_if(b.solids, isMesh);
+            b.solids.eraseIf(isMesh);
         }
     }
     const bool direct = b.solids.size() == 1 && b.solids[0]->object == b.object && b.solids[0]->shape.center == Vec3(0.f);
     // One collision object for all its solids: it sits in every layer one of them sits in and
     // meets every layer one of them meets.
-    b.tag.group = 0;
-    b.tag.mask = 0;
+    b.group = 0;
+    b.mask = 0;
     for (const ColliderProxy* s : b.solids) {
-        b.tag.group |= s->group;
-        b.tag.mask |= s->mask;
+        b.group |= s->group;
+        b.mask |= s->mask;
     }
-    if (b.solids.size() == 1) b.tag.single = b.solids[0];
+    if (b.solids.size() == 1) b.single = b.solids[0];
     if (b.compound) m_retiredCompounds.push_back(std::move(b.compound));
     btCollisionShape* shape = nullptr;
     if (direct) {
         shape = b.solids[0]->shapeObj.get();
     } else {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
-        for (ColliderProxy* s : b.solids) b.compound->addChildShape(s->local, s->shapeObj.get());
+        for (ColliderProxy* s : b.solids) b.compound->addChildShape(s->localPose(), s->shapeObj.get());
         shape = b.compound.get();
     }
 
@@ -376,7 +380,7 @@ void BulletWorld::rebuildBody(BodyProxy& b, float h) {
         info.m_startWorldTransform = toBt(p, q);
         b.body = std::make_unique<btRigidBody>(info);
         b.builtAt = m_steps;
-        b.body->setUserPointer(&b.tag);
+        b.body->setUserPointer(&b);
         b.lastPos = p;
         b.lastRot = q;
         b.stamp = b.object->worldStamp();

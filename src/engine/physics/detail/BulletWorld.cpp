@@ -56,7 +56,6 @@ void BulletWorld::addBody(RigidBody& rb) {
     p->object = &rb.object();
     p->id = m_nextId++;
     p->index = uint32_t(m_bodies.size());
-    p->tag.body = p.get();
     rb.m_link.proxy = p.get();
     m_bodies.push_back(std::move(p));
     m_attachAll = true;
@@ -93,7 +92,7 @@ void BulletWorld::killCollider(ColliderProxy& c, bool tell) {
     c.collider->m_link.proxy = nullptr;
     dropOwnObject(c, tell && !m_silent);
     if (c.body) {
-        std::erase(c.body->members, &c);
+        c.body->members.erase(&c);
         // Its shape stays alive with the record until the body has been rebuilt without it.
         if (c.role == ColliderRole::Child) c.body->rebuild = true;
         c.body = nullptr;
@@ -119,7 +118,7 @@ void BulletWorld::killBody(BodyProxy& b, bool wake) {
     }
     b.members.clear();
     b.solids.clear();
-    b.tag.single = nullptr;
+    b.single = nullptr;
     swapRemove(m_bodies, b, m_deadBodies);
     m_attachAll = true;
     m_structureDirty = true;

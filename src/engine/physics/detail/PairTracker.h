@@ -18,9 +18,9 @@ public:
         Proxy* a = nullptr;  // the lower id: the side told first
         Proxy* b = nullptr;
         uint64_t key = 0;
+        uint32_t seen = 0;     // the last step it was touching (a pair missing a step goes at once)
         bool trigger = false;  // a trigger on either side
         bool entered = false;  // its enter went out (so a leave is owed when it ends)
-        uint64_t seen = 0;     // the last step it was touching
     };
 
     // Collecting this step's touching pairs (duplicates allowed).
@@ -42,7 +42,7 @@ public:
         uint32_t& slot = findSlot(key);
         if (slot == kEmpty) {
             slot = uint32_t(m_pairs.size());
-            m_pairs.push_back({a, b, key, trigger, false, m_step});
+            m_pairs.push_back({a, b, key, m_step, trigger, false});
             if (++m_used * 2 > m_table.size()) grow();
             return;
         }
@@ -173,7 +173,9 @@ private:
     std::vector<Pair> m_pairs;     // every known pair; after diff(): this step's set
     std::vector<uint32_t> m_table; // open addressing: indices into m_pairs
     size_t m_used = 0;
-    uint64_t m_step = 0;
+    // Steps counted in 32 bits: only this step's and the last step's counts are ever compared, as
+    // a pair that missed a step is gone after it, so the count may wrap.
+    uint32_t m_step = 0;
     std::vector<Pair> m_leaves;
     std::vector<Pair> m_switched;  // ended by a switch of kind during this step's collection
     std::vector<size_t> m_enters;
