@@ -21,19 +21,19 @@ namespace eng {
 template <class T>
 class SerialList {
 public:
-    // One word: the item (whose serial it reads), or once taken out the serial it had, shifted up
-    // with the low bit set (an item's address never has it). Items in a list are alive.
+    // One word on a 64-bit machine (two on the web's 32-bit one): the item (whose serial it reads),
+    // or once taken out the serial it had, shifted up with the low bit set (an item's address never
+    // has it). Items in a list are alive.
     class Entry {
     public:
-        explicit Entry(T* item) : m_bits(reinterpret_cast<uintptr_t>(item)) {}
-        T* item() const { return (m_bits & 1u) ? nullptr : reinterpret_cast<T*>(m_bits); }
-        uint64_t serial() const { return (m_bits & 1u) ? uint64_t(m_bits >> 1) : item()->serial(); }
-        void clear() { m_bits = (uintptr_t(serial()) << 1) | 1u; }
+        explicit Entry(T* item) : m_bits(uint64_t(reinterpret_cast<uintptr_t>(item))) {}
+        T* item() const { return (m_bits & 1u) ? nullptr : reinterpret_cast<T*>(uintptr_t(m_bits)); }
+        uint64_t serial() const { return (m_bits & 1u) ? (m_bits >> 1) : item()->serial(); }
+        void clear() { m_bits = (serial() << 1) | 1u; }
 
     private:
-        uintptr_t m_bits;
+        uint64_t m_bits;
     };
-    static_assert(sizeof(uintptr_t) == sizeof(uint64_t), "a cleared entry keeps a 63-bit serial");
     void insert(T* item, uint64_t serial);
     void remove(T* item, uint64_t serial);
     const std::vector<Entry>& entries() const { return m_entries; }
