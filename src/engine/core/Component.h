@@ -31,7 +31,7 @@ public:
     virtual void onDisable() {}
     virtual void onFirstFrame() {}
     // The defaults do nothing and note that this component's class does not use the moment, so
-    // the frame walks pass it by from then on.
+    // the frame walks pass it by from then on (an override must not call them).
     virtual void onFrame();
     virtual void onPhysicsStep();
     virtual void onDestroy() {}

@@ -39,7 +39,7 @@ Label::Raster::~Raster() { release(); }
 
 void Label::Raster::release() {
     if (texture && store == &textures()) textures().destroy(texture);
-    for (const Ready& e : ready)
+    for (const Drawn& e : ready)
         if (e.texture && store == &textures()) textures().destroy(e.texture);
     ready.clear();
     texture = 0;
@@ -82,26 +82,15 @@ int Label::pixelSize() const { return pixelsFor(fontSize, std::abs(object().loss
 void Label::rasterise(int px, int wrapWidth) {
     Raster& r = *m_raster;
     int column = alignColumn(alignment);
-    if (r.valid && r.store == &textures() && r.text == text && r.pixelSize == px && r.bold == bold &&
-        r.column == column && r.wrapWidth == wrapWidth)
-        return;
+    if (r.valid && r.store == &textures() && r.drawnFrom(text, px, bold, column, wrapWidth)) return;
     if (r.store != &textures()) {
         r.texture = 0;  // ids of another store
         r.ready.clear();
         r.store = &textures();
     }
     for (auto it = r.ready.begin(); it != r.ready.end(); ++it) {
-        Raster::Ready& e = *it;
-        if (e.text != text || e.pixelSize != px || e.bold != bold || e.column != column || e.wrapWidth != wrapWidth) continue;
-        std::swap(r.text, e.text);
-        std::swap(r.pixelSize, e.pixelSize);
-        std::swap(r.bold, e.bold);
-        std::swap(r.column, e.column);
-        std::swap(r.wrapWidth, e.wrapWidth);
-        std::swap(r.texture, e.texture);
-        std::swap(r.width, e.width);
-        std::swap(r.height, e.height);
-        std::swap(r.block, e.block);
+        if (!it->drawnFrom(text, px, bold, column, wrapWidth)) continue;
+        std::swap(static_cast<Drawn&>(r), *it);
         if (!r.valid) r.ready.erase(it);  // nothing was drawn before: nothing to keep
         r.valid = true;
         return;
@@ -166,19 +155,16 @@ void Label::prepare(const PixelRect& rect, float pixelScale) {
 void Label::makeReady(const std::string& t, int px, int wrapWidth) {
     Raster& r = *m_raster;
     const int column = alignColumn(alignment);
-    auto same = [&](const std::string& text, int p, bool b, int c, int w) {
-        return text == t && p == px && b == bold && c == column && w == wrapWidth;
-    };
-    if (r.valid && same(r.text, r.pixelSize, r.bold, r.column, r.wrapWidth)) return;
+    if (r.valid && r.drawnFrom(t, px, bold, column, wrapWidth)) return;
     // One entry per text: one made for another size (a screen of another size) goes.
-    std::erase_if(r.ready, [&](const Raster::Ready& e) {
-        if (e.text != t || same(e.text, e.pixelSize, e.bold, e.column, e.wrapWidth)) return false;
+    std::erase_if(r.ready, [&](const Drawn& e) {
+        if (e.text != t || e.drawnFrom(t, px, bold, column, wrapWidth)) return false;
         if (e.texture) textures().destroy(e.texture);
         return true;
     });
-    for (const Raster::Ready& e : r.ready)
-        if (same(e.text, e.pixelSize, e.bold, e.column, e.wrapWidth)) return;
-    Raster::Ready e;
+    for (const Drawn& e : r.ready)
+        if (e.drawnFrom(t, px, bold, column, wrapWidth)) return;
+    Drawn e;
     TextRenderer::get().draw(e.block, t, px, bold, column, wrapWidth);
     const TextBitmap& bmp = e.block.bitmap;
     // Larger ones are drawn when they are set, in the shared spare.

@@ -60,39 +60,36 @@ public:
     static void reflect(Reflector<Label>& r);
 
 private:
-    struct Raster {
-        Raster() = default;
-        Raster(const Raster&) = delete;
-        Raster& operator=(const Raster&) = delete;
-        ~Raster();
-        void release();
-        TextureId texture = 0;
-        const void* store = nullptr;
-        int width = 0, height = 0;
-        bool valid = false;
-        // What the texture was made from.
+    // A text drawn into a texture, with what it was drawn from.
+    struct Drawn {
         std::string text;
         int pixelSize = 0;
         bool bold = false;
         int column = 0;
         int wrapWidth = 0;
-        PixelRect drawn{};
+        TextureId texture = 0;
+        int width = 0, height = 0;
         TextBlock block;  // the texture's pixels, kept so the next text redraws only what changed
+        bool drawnFrom(const std::string& t, int px, bool b, int c, int w) const {
+            return text == t && pixelSize == px && bold == b && column == c && wrapWidth == w;
+        }
+    };
+    struct Raster : Drawn {
+        Raster() = default;
+        Raster(const Raster&) = delete;
+        Raster& operator=(const Raster&) = delete;
+        ~Raster();
+        void release();
+        const void* store = nullptr;
+        bool valid = false;
+        PixelRect drawn{};
         // The last fit: for this text, asked size and rectangle, the size that fits.
         std::string fitText;
         int fitAsked = 0, fitW = 0, fitH = 0, fitPx = 0;
         std::vector<std::string> expected;  // texts set later, made ready by prepare()
         // Expected texts drawn while the scene loads, each with its texture: setting one swaps it in
         // (and the text it replaces out, to be swapped back in as well).
-        struct Ready {
-            std::string text;
-            int pixelSize = 0, column = 0, wrapWidth = 0;
-            bool bold = false;
-            TextureId texture = 0;
-            int width = 0, height = 0;
-            TextBlock block;
-        };
-        std::vector<Ready> ready;
+        std::vector<Drawn> ready;
     };
     void makeReady(const std::string& t, int px, int wrapWidth);
     int fittedSize(int px, int wrapWidth, const PixelRect& rect);

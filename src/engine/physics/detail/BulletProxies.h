@@ -11,6 +11,7 @@
 
 #include "engine/math/Types.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/BulletShapes.h"
 
 namespace eng {
@@ -84,7 +85,7 @@ struct ColliderProxy {
     std::shared_ptr<btCollisionShape> shapeObj;  // shared with equal colliders (not meshes)
     std::unique_ptr<btCollisionObject> own;  // Follower, Static
 
-    btTransform localPose() const { return btTransform(btQuaternion(rot.x, rot.y, rot.z, rot.w), btVector3(pos.x, pos.y, pos.z)); }
+    btTransform localPose() const { return toBt(pos, rot); }
 };
 
 // A body's colliders in order: most bodies have one, kept in the list itself; more go to the heap.
