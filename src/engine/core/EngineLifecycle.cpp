@@ -179,7 +179,7 @@ void Engine::destroyNow(SceneObject& obj) {
     collectTree(obj, tree);
     tearDown(componentsOf(tree));
     Scene* scene = obj.m_scene;
-    if (obj.m_parent) std::erase(obj.m_parent->m_children, &obj);
+    if (obj.m_parent) detail::erase(obj.m_parent->m_children, &obj);
     obj.m_parent = nullptr;
     for (SceneObject* o : tree) {
         o->releaseAnchor();

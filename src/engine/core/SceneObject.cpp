@@ -153,7 +153,7 @@ void SceneObject::updateWorld() const {
         return;
     }
     m_parent->updateWorld();
-    if (!m_world) m_world = std::make_unique<WorldCache>();
+    WorldCache& world = extras().world;
     // Multiplied out from this object upwards, as the transform has always been composed.
     Mat4 m = localMatrix();
     Quat q = m_localRotation;
@@ -163,18 +163,18 @@ void SceneObject::updateWorld() const {
         q = o->m_localRotation * q;
         s *= o->m_localScale;
     }
-    m_world->matrix = m;
-    m_world->rotation = q;
-    m_world->scale = s;
-    m_world->position = Vec3(m_parent->worldMatrix() * Vec4(m_localPosition, 1.f));
-    m_world->stamp = std::max(m_stamp, m_parent->worldStamp());
+    world.matrix = m;
+    world.rotation = q;
+    world.scale = s;
+    world.position = Vec3(m_parent->worldMatrix() * Vec4(m_localPosition, 1.f));
+    world.stamp = std::max(m_stamp, m_parent->worldStamp());
     m_worldStale = false;
 }
 
 uint64_t SceneObject::worldStamp() const {
     if (!m_parent) return m_stamp;
     updateWorld();
-    return m_world->stamp;
+    return m_extras->world.stamp;
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {
@@ -198,25 +198,25 @@ Mat4 SceneObject::localMatrix() const {
 
 Mat4 SceneObject::worldMatrix() const {
     updateWorld();
-    return m_parent ? m_world->matrix : localMatrix();
+    return m_parent ? m_extras->world.matrix : localMatrix();
 }
 
 Vec3 SceneObject::position() const {
     if (!m_parent) return m_localPosition;
     updateWorld();
-    return m_world->position;
+    return m_extras->world.position;
 }
 
 Quat SceneObject::rotation() const {
     if (!m_parent) return m_localRotation;
     updateWorld();
-    return m_world->rotation;
+    return m_extras->world.rotation;
 }
 
 Vec3 SceneObject::lossyScale() const {
     if (!m_parent) return m_localScale;
     updateWorld();
-    return m_world->scale;
+    return m_extras->world.scale;
 }
 
 void SceneObject::setPosition(Vec3 p) {
@@ -243,21 +243,21 @@ void SceneObject::setPositionAndRotation(Vec3 p, Quat q) {
 Vec3 SceneObject::eulerAngles() const { return toEulerDeg(rotation()); }
 void SceneObject::setEulerAngles(Vec3 degrees) { setRotation(eulerDeg(degrees)); }
 Vec3 SceneObject::localEulerAngles() const {
-    const EulerMemory last = m_euler ? *m_euler : EulerMemory{};
+    const EulerMemory last = m_extras && m_extras->hasEuler ? m_extras->euler : EulerMemory{};
     if (m_localRotation == last.rotation) return last.degrees;
     return toEulerDeg(m_localRotation, last.degrees);
 }
 void SceneObject::setLocalEulerAngles(Vec3 degrees) {
     setLocalRotation(eulerDeg(degrees));
     const EulerMemory written{toEulerDeg(m_localRotation, degrees), m_localRotation};
-    if (!m_euler) {
+    if (!m_extras || !m_extras->hasEuler) {
         // Writing no turn at all (as every copy of an unturned template does) needs none: the
         // object reads zero angles, as its original does (a -0 written reads as 0).
         const EulerMemory none{};
         if (written.degrees == none.degrees && written.rotation == none.rotation) return;
-        m_euler = std::make_unique<EulerMemory>();
+        extras().hasEuler = true;
     }
-    *m_euler = written;
+    m_extras->euler = written;
 }
 
 Vec3 SceneObject::forward() const { return rotation() * Vec3(0.f, 0.f, 1.f); }
@@ -277,7 +277,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
     bool wasActive = m_activeInHierarchy;
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent) detail::erase(m_parent->m_children, this);
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
     if (keepWorld) {
@@ -309,7 +309,7 @@ int SceneObject::siblingIndex() const {
 void SceneObject::setSiblingIndex(int index) {
     if (!m_parent) return;  // root order is creation order
     auto& sib = m_parent->m_children;
-    std::erase(sib, this);
+    detail::erase(sib, this);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/InlineVector.h"
 #include "engine/math/Types.h"
 
 namespace eng {
@@ -95,7 +96,8 @@ public:
     SceneObject* parent() const { return m_parent; }
     // keepWorld keeps world position, rotation and scale; otherwise the local values stay.
     void setParent(SceneObject* parent, bool keepWorld = true);
-    const std::vector<SceneObject*>& children() const { return m_children; }
+    using ChildList = detail::InlineVector<SceneObject*, 1>;
+    const ChildList& children() const { return m_children; }
     int childCount() const { return static_cast<int>(m_children.size()); }
     SceneObject* child(int index) const;
     int siblingIndex() const;
@@ -116,7 +118,8 @@ public:
     // This object, then its descendants depth-first in child order.
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    using ComponentList = detail::InlineVector<std::unique_ptr<Component>, 2>;
+    const ComponentList& components() const { return m_components; }
 
 private:
     friend class Scene;
@@ -140,8 +143,8 @@ private:
     detail::SharedName m_tag{"Untagged"};
     Scene* m_scene = nullptr;  // none while it belongs to a template
     SceneObject* m_parent = nullptr;
-    std::vector<SceneObject*> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;
+    ChildList m_children;
+    ComponentList m_components;
     mutable detail::AnchorBlock* m_anchor = nullptr;  // none until a handle is made
     Vec3 m_localPosition{0.f};
     Quat m_localRotation{1.f, 0.f, 0.f, 0.f};
@@ -171,7 +174,6 @@ private:
         Vec3 scale{1.f};
         uint64_t stamp = 0;
     };
-    mutable std::unique_ptr<WorldCache> m_world;
     // The local angles last written, so read-add-write spins stay smooth: made by the first write
     // that turns the object (copies of unturned templates write none); without it they read as
     // zero angles written with no turn.
@@ -179,7 +181,17 @@ private:
         Vec3 degrees{0.f};
         Quat rotation{1.f, 0.f, 0.f, 0.f};  // the local rotation they were written with
     };
-    std::unique_ptr<EulerMemory> m_euler;
+    // Both live in one block, made by the first of them an object needs: one word in every object.
+    struct Extras {
+        WorldCache world;
+        EulerMemory euler;
+        bool hasEuler = false;
+    };
+    Extras& extras() const {
+        if (!m_extras) m_extras = std::make_unique<Extras>();
+        return *m_extras;
+    }
+    mutable std::unique_ptr<Extras> m_extras;
     uint64_t m_serial = 0;
 };
 

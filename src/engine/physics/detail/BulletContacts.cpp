@@ -134,8 +134,8 @@ void BulletWorld::deliver() {
     // side listens is asked once per step, however many pairs it is in.
     m_staysNow.clear();
     auto listens = [this](ColliderProxy& c) {
-        if (c.staysAskedAt != m_steps) {
-            c.staysAskedAt = m_steps;
+        if (c.staysAskedAt != uint32_t(m_steps)) {
+            c.staysAskedAt = uint32_t(m_steps);
             c.hearsStays = hearsStay(sideOf(c));
         }
         return c.hearsStays;

@@ -53,40 +53,57 @@ struct ColliderProxy {
     bool hearsStays = false;  // whether a stay through it reaches a component
     int group = 1;            // collision layers as built
     int mask = -1;
-    BodyProxy* body = nullptr;  // the body it belongs to
-    uint64_t staysAskedAt = ~uint64_t(0);  // the step its listening was last asked
+    uint32_t staysAskedAt = ~0u;  // the step its listening was last asked (low bits of the count)
+    uint32_t index = 0;           // in the world's list
+    BodyProxy* body = nullptr;    // the body it belongs to
 
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
-    uint32_t index = 0;  // in the world's list
     ColliderRole role = ColliderRole::None;
     bool dirty = true;        // rebuild its Bullet side before the next step
     bool checkAttach = true;  // find its body again
+    bool hasMesh = false;     // a MeshColliderProxy: its built mesh follows the record
+    uint32_t builtAt = 0;     // low bits of the world's step count when its own object was made
 
     // What the Bullet side was built from.
     ColliderShape shape;
-    uint64_t stamp = 0;    // the object's worldStamp when last looked at
-    uint64_t builtAt = 0;  // the world's step count when its own object was made
     // Its pose as built, in one pair of vectors as it has one role at a time. Child, Follower: in
     // its body's frame, kept as the vectors it is made from (localPose() makes Bullet's transform
     // from them, the same every time). Static: in the world, as given to Bullet.
     Vec3 pos{0.f};
     Quat rot{1.f, 0.f, 0.f, 0.f};
     Vec3 scale{1.f};     // its object's world scale as built
-    // A mesh collider's data as built and the triangles its shape reads; none for the other
-    // kinds, which are most of a level.
-    struct BuiltMesh {
-        std::vector<Vec3> vertices;
-        std::vector<int> triangles;
-        std::string primitive;
-        MeshData data;
-    };
-    std::unique_ptr<BuiltMesh> builtMesh;
+    uint64_t stamp = 0;  // the object's worldStamp when last looked at
     std::shared_ptr<btCollisionShape> shapeObj;  // shared with equal colliders (not meshes)
     std::unique_ptr<btCollisionObject> own;  // Follower, Static
 
     btTransform localPose() const { return toBt(pos, rot); }
 };
+
+// A mesh collider's data as built and the triangles its shape reads. Only mesh colliders carry
+// it, in a record of their own kind: the boxes, spheres and capsules that are most of a level
+// (every coin) do without the word.
+struct BuiltMesh {
+    std::vector<Vec3> vertices;
+    std::vector<int> triangles;
+    std::string primitive;
+    MeshData data;
+};
+struct MeshColliderProxy final : ColliderProxy {
+    BuiltMesh built;
+};
+inline BuiltMesh* builtMeshOf(ColliderProxy& c) {
+    return c.hasMesh ? &static_cast<MeshColliderProxy&>(c).built : nullptr;
+}
+
+// Frees a record as the kind it was made as.
+struct ColliderProxyDelete {
+    void operator()(ColliderProxy* c) const {
+        if (c->hasMesh) delete static_cast<MeshColliderProxy*>(c);
+        else delete c;
+    }
+};
+using ColliderProxyPtr = std::unique_ptr<ColliderProxy, ColliderProxyDelete>;
 
 // A body's colliders in order: most bodies have one, kept in the list itself; more go to the heap.
 class ColliderList {

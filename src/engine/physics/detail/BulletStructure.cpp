@@ -3,6 +3,7 @@
 // cast when something changed) each collider is compared with what was built and re-made where it
 // differs; a body is re-made when its settings or its parts changed.
 #include <algorithm>
+#include <cassert>
 
 #include <fmt/format.h>
 
@@ -140,7 +141,7 @@ void BulletWorld::syncCollider(ColliderProxy& c) {
     if (s != c.shape || c.collider->isTrigger != c.trigger) c.dirty = true;
     if (!c.dirty && s.kind == ColliderShape::Kind::Mesh) {
         const auto& m = static_cast<const MeshCollider&>(*c.collider);
-        const auto* built = c.builtMesh.get();
+        const BuiltMesh* built = builtMeshOf(c);
         if (!built || m.vertices != built->vertices || m.triangles != built->triangles || m.primitive != built->primitive)
             c.dirty = true;
     }
@@ -176,7 +177,8 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
     if (c.role == ColliderRole::Child && c.body) c.body->rebuild = true;
     // The old shape may still sit in a body's compound until that body is rebuilt below.
     if (c.shapeObj) m_retiredShapes.push_back(std::move(c.shapeObj));
-    if (c.builtMesh && c.builtMesh->data.triangles) m_retiredMeshes.push_back(std::move(c.builtMesh->data.triangles));
+    BuiltMesh* mesh = builtMeshOf(c);
+    if (mesh && mesh->data.triangles) m_retiredMeshes.push_back(std::move(mesh->data.triangles));
 
     c.shape = c.collider->shapeDesc();
     c.trigger = c.collider->isTrigger;
@@ -187,13 +189,13 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
     std::vector<int> indices;
     if (c.shape.kind == ColliderShape::Kind::Mesh) {
         const auto& m = static_cast<const MeshCollider&>(*c.collider);
-        if (!c.builtMesh) c.builtMesh = std::make_unique<ColliderProxy::BuiltMesh>();
-        c.builtMesh->vertices = m.vertices;
-        c.builtMesh->triangles = m.triangles;
-        c.builtMesh->primitive = m.primitive;
+        assert(mesh && "a mesh collider's record is made with its mesh");
+        mesh->vertices = m.vertices;
+        mesh->triangles = m.triangles;
+        mesh->primitive = m.primitive;
         m.geometry(vertices, indices);
     }
-    if (c.shape.kind == ColliderShape::Kind::Mesh) c.shapeObj = makeShape(c.shape, c.scale, vertices, indices, c.builtMesh->data);
+    if (c.shape.kind == ColliderShape::Kind::Mesh) c.shapeObj = makeShape(c.shape, c.scale, vertices, indices, mesh->data);
     else c.shapeObj = sharedShape(c);
     c.role = ColliderRole::None;
     c.dirty = false;
@@ -217,7 +219,7 @@ void BulletWorld::rebuildCollider(ColliderProxy& c) {
 
 void BulletWorld::makeOwnObject(ColliderProxy& c) {
     auto o = std::make_unique<btCollisionObject>();
-    c.builtAt = m_steps;
+    c.builtAt = uint32_t(m_steps);
     o->setCollisionShape(c.shapeObj.get());
     o->setUserPointer(&c);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -304,7 +306,7 @@ void BulletWorld::placeStatic(ColliderProxy& c) {
     c.own->setWorldTransform(pose);
     m_world->updateSingleAabb(c.own.get());
     // Placed before it has ever been stepped (a scene's first frame): where it starts, not a move.
-    if (c.mover || c.builtAt == m_steps) return;
+    if (c.mover || c.builtAt == uint32_t(m_steps)) return;
     // A static collider that moves behaves as a kinematic one: it wakes and pushes what it meets,
     // and it meets static triggers (or, being a trigger, static colliders). Its groups change, so
     // it goes back into the broadphase (pairs it keeps are found again within this step).

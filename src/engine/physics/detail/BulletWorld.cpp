@@ -15,8 +15,8 @@ namespace eng::detail {
 
 namespace {
 
-template <class P>
-void swapRemove(std::vector<std::unique_ptr<P>>& list, P& p, std::vector<std::unique_ptr<P>>& dead) {
+template <class P, class Owner>
+void swapRemove(std::vector<Owner>& list, P& p, std::vector<Owner>& dead) {
     const size_t i = p.index;
     std::swap(list[i], list.back());
     list[i]->index = uint32_t(i);
@@ -68,7 +68,10 @@ void BulletWorld::removeBody(RigidBody& rb, bool tell) {
 
 void BulletWorld::addCollider(Collider& c) {
     if (c.m_link.proxy) return;
-    auto p = std::make_unique<ColliderProxy>();
+    // A mesh collider's record carries its built mesh (its kind never changes).
+    const bool mesh = c.shapeDesc().kind == ColliderShape::Kind::Mesh;
+    ColliderProxyPtr p(mesh ? new MeshColliderProxy : new ColliderProxy);
+    p->hasMesh = mesh;
     p->collider = &c;
     p->object = &c.object();
     p->id = m_nextId++;

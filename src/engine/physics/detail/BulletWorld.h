@@ -131,12 +131,12 @@ private:
 
     // Flat lists, so a step walks memory in order and looks nothing up.
     std::vector<std::unique_ptr<BodyProxy>> m_bodies;
-    std::vector<std::unique_ptr<ColliderProxy>> m_colliders;
+    std::vector<ColliderProxyPtr> m_colliders;
     // Records that went: kept until their pairs and compound parts are gone.
     std::vector<std::unique_ptr<BodyProxy>> m_deadBodies;
-    std::vector<std::unique_ptr<ColliderProxy>> m_deadColliders;
+    std::vector<ColliderProxyPtr> m_deadColliders;
     std::vector<std::unique_ptr<BodyProxy>> m_doomedBodies;  // killed before the last sync: freed after its step
-    std::vector<std::unique_ptr<ColliderProxy>> m_doomedColliders;
+    std::vector<ColliderProxyPtr> m_doomedColliders;
     // Shapes replaced during a sync, kept until the bodies that held them are rebuilt.
     std::vector<std::shared_ptr<btCollisionShape>> m_retiredShapes;
     // Box, sphere and capsule shapes by what they were made from (kind, sizes, scale): equal
