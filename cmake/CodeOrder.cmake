@@ -15,7 +15,7 @@ if(GAME_CODE_ORDER AND NOT EMSCRIPTEN AND NOT GAME_SANITIZE AND NOT GAME_FUZZ
   find_program(GAME_GOLD_LINKER NAMES ld.gold)
   if(GAME_GOLD_LINKER)
     add_compile_options(-ffunction-sections)
-    add_link_options(-fuse-ld=gold "LINKER:--section-ordering-file,${GAME_CODE_ORDER_FILE}")
+    add_link_options(-fuse-ld=gold "LINKER:--section-ordering-file,${GAME_CODE_ORDER_FILE}" "LINKER:--gc-sections" "LINKER:--rosegment")
     set(GAME_CODE_ORDER_ACTIVE ON)
     message(STATUS "Code layout: the functions in cmake/code-order.txt first (gold)")
   else()
