@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -66,7 +69,9 @@ class ShippedReplay : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedReplay, ReachesWhatItExpects) {
     fs::path file = kReplays / GetParam();
-    std::string prefs = (fs::temp_directory_path() / ("replay-" + GetParam() + ".sqlite")).string();
+    // The process id keeps two test runs at once on one machine (two checkouts) off each other's profiles.
+    std::string prefs =
+        (fs::temp_directory_path() / ("replay-" + std::to_string(getpid()) + "-" + GetParam() + ".sqlite")).string();
     fs::remove(prefs);
     json dump = play(file, prefs);
     json expect = json::parse(std::ifstream(file), nullptr, true, true)["expect"];

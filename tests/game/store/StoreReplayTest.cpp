@@ -3,6 +3,9 @@
 // panel that was opened and closed is down again.
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,7 +26,8 @@ const fs::path kReplays = fs::path(GAME_ASSETS_DIR).parent_path() / "tests" / "r
 
 // Plays a shipped replay headless on a fresh profile, as the shipped replay test does.
 void play(const std::string& name) {
-    const std::string prefs = (fs::temp_directory_path() / ("store-replay-" + name + ".sqlite")).string();
+    const std::string prefs =
+        (fs::temp_directory_path() / ("store-replay-" + std::to_string(getpid()) + "-" + name + ".sqlite")).string();
     fs::remove(prefs);
     Replay replay;
     replay.locateControl = locateControl;
