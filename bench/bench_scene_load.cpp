@@ -202,10 +202,12 @@ BENCHMARK_CAPTURE(BM_LevelToFirstFrame, Level9, "Level9")->Unit(benchmark::kMill
 // The first level load of the process: fonts, sprites and sounds all read for the first time.
 void coldLoad(const char* level) {
     std::string error;
+    double s0 = threadCpuMs();
     if (!startAtLevelSelect(error)) {
         std::fprintf(stderr, "bench_scene_load: %s\n", error.c_str());
         return;
     }
+    std::printf("start-up of the process to the level selection: %.2f ms CPU\n", threadCpuMs() - s0);
     auto w0 = std::chrono::steady_clock::now();
     double c0 = threadCpuMs();
     bool ok = engine().loadSceneNow(level);
