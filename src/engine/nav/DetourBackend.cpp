@@ -166,6 +166,7 @@ void DetourBackend::clear() {
     m_capacity = 0;
     m_used = 0;
     m_maxRadius = 0.f;
+    m_reports.clear();
     dtFreeNavMeshQuery(m_query);
     m_query = nullptr;
     dtFreeNavMesh(m_mesh);
@@ -244,6 +245,7 @@ bool DetourBackend::makeCrowd(int capacity, float maxAgentRadius) {
     m_capacity = capacity;
     m_maxRadius = maxAgentRadius;
     m_tails.assign(static_cast<size_t>(capacity), Tail{});
+    m_reports.assign(static_cast<size_t>(capacity), NavAgentReport{});
     // One avoidance setting for every agent: a medium-quality adaptive sampling (Detour's sample
     // "medium"), which keeps 200 agents well inside a frame.
     dtObstacleAvoidanceParams avoid = *m_crowd->getObstacleAvoidanceParams(0);
@@ -314,6 +316,7 @@ void DetourBackend::clearTarget(int slot) {
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
+    clearReport(slot);
 }
 
 void DetourBackend::setVelocity(int slot, Vec3 v) {
@@ -329,9 +332,9 @@ bool DetourBackend::onMesh(int slot) const {
     return m_crowd && slot >= 0 && m_crowd->getAgent(slot)->state != DT_CROWDAGENT_STATE_INVALID;
 }
 
-NavPathState DetourBackend::pathState(int slot) const {
-    if (!m_crowd || slot < 0) return NavPathState::None;
-    switch (m_crowd->getAgent(slot)->targetState) {
+namespace {
+NavPathState pathStateOf(const dtCrowdAgent& ag) {
+    switch (ag.targetState) {
         case DT_CROWDAGENT_TARGET_FAILED: return NavPathState::Failed;
         case DT_CROWDAGENT_TARGET_VALID: return NavPathState::Valid;
         case DT_CROWDAGENT_TARGET_REQUESTING:
@@ -339,6 +342,12 @@ NavPathState DetourBackend::pathState(int slot) const {
         case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH: return NavPathState::Pending;
         default: return NavPathState::None;
     }
+}
+}  // namespace
+
+NavPathState DetourBackend::pathState(int slot) const {
+    if (!m_crowd || slot < 0) return NavPathState::None;
+    return pathStateOf(*m_crowd->getAgent(slot));
 }
 
 float DetourBackend::distanceToPathEnd(int slot) const {
@@ -375,13 +384,19 @@ float DetourBackend::remainingDistance(int slot) const {
 }
 
 void DetourBackend::windowCorridors() {
-    // One walk over the crowd: each agent's window, then its replanning clock (the crowd's agents are
-    // large, and a second walk over a large crowd reads them from far memory again).
+    // One walk over the crowd: each agent's window, then its replanning clock and its report (the
+    // crowd's agents are large, and a second walk over a large crowd reads them from far memory again).
     for (int slot = 0; slot < m_capacity; ++slot) {
         dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
         Tail& tail = m_tails[static_cast<size_t>(slot)];
         windowCorridor(ag, tail);
         if (!tail.empty()) ag->targetReplanTime = 0.f;
+        NavAgentReport& r = m_reports[static_cast<size_t>(slot)];
+        r.position = toVec(ag->npos);
+        r.velocity = toVec(ag->vel);
+        r.distanceToPathEnd = dtVdist(ag->npos, tail.empty() ? ag->corridor.getTarget() : tail.target);
+        r.pathState = pathStateOf(*ag);
+        r.onMesh = ag->state != DT_CROWDAGENT_STATE_INVALID;
     }
 }
 

@@ -65,6 +65,7 @@ bool PortableBackend::build(const NavInputGeometry& geometry, const NavBuildSett
 void PortableBackend::clear() {
     m_hasCrowd = false;
     m_agents.clear();
+    m_reports.clear();
     m_used = 0;
     m_maxRadius = 0.f;
     m_mesh.clear();
@@ -110,6 +111,7 @@ bool PortableBackend::makeCrowd(int capacity, float maxAgentRadius) {
     m_hasCrowd = false;
     if (m_mesh.empty() || capacity <= 0) return false;
     m_agents.resize(static_cast<size_t>(capacity));
+    m_reports.assign(static_cast<size_t>(capacity), NavAgentReport{});
     m_maxRadius = maxAgentRadius;
     // One cell holds a whole neighbour search radius: a search looks at 3 x 3 cells.
     m_cellSize = std::max(0.5f, maxAgentRadius * kNeighbourRadii);
@@ -210,6 +212,7 @@ void PortableBackend::clearTarget(int slot) {
     a->state = NavPathState::None;
     keepFirst(a->corridor);
     a->vel = a->desired = Vec3(0.f);
+    clearReport(slot);
 }
 
 void PortableBackend::setVelocity(int slot, Vec3 v) {
@@ -484,15 +487,25 @@ void PortableBackend::update(float dt) {
     }
 
     // Onto the mesh: as far toward the new point as the surface allows, the corridor following.
+    // Each agent's report is written here, while the agent is at hand.
     std::vector<int>& visited = m_scratchPolys;
-    for (Agent& a : m_agents) {
-        if (!a.active || a.corridor.empty()) continue;
-        const unsigned mask = maskBits(a.params.areaMask);
-        Vec3 to = m_mesh.moveAlongSurface(a.head[0], a.pos, a.next, mask, visited);
-        followMove(a, visited);
-        to.y = m_mesh.height(a.head[0], to);
-        a.pos = to;
-        if (a.state != NavPathState::Valid) keepFirst(a.corridor);
+    for (size_t i = 0; i < m_agents.size(); ++i) {
+        Agent& a = m_agents[i];
+        if (!a.active) continue;
+        if (!a.corridor.empty()) {
+            const unsigned mask = maskBits(a.params.areaMask);
+            Vec3 to = m_mesh.moveAlongSurface(a.head[0], a.pos, a.next, mask, visited);
+            followMove(a, visited);
+            to.y = m_mesh.height(a.head[0], to);
+            a.pos = to;
+            if (a.state != NavPathState::Valid) keepFirst(a.corridor);
+        }
+        NavAgentReport& r = m_reports[i];
+        r.position = a.pos;
+        r.velocity = a.vel;
+        r.distanceToPathEnd = dist3D(a.pos, a.target);
+        r.pathState = a.state;
+        r.onMesh = !a.corridor.empty();
     }
 }
 
