@@ -69,16 +69,18 @@ private:
     NavAgentParams params() const;
 
     // Crowd membership and progress: a copy starts outside the crowd and joins by itself when enabled.
+    // What a frame reads of it (the slot, whether it walks, and the settings the crowd has, which
+    // are compared with the fields above) comes first, so it lies beside the fields.
     struct State {
         int slot = -1;               // index in the crowd, -1 when not in it
-        int walker = -1;             // index in the system's list while in it
-        bool registered = false;     // known to the system (enabled)
         bool hasDestination = false;
         bool arrived = false;
+        bool registered = false;     // known to the system (enabled)
+        NavAgentParams applied;      // what the crowd was last given
+        int walker = -1;             // index in the system's list while in it
         Vec3 destination{0.f};       // on the mesh
         float closest = std::numeric_limits<float>::infinity();  // least remaining distance seen near the end of this path, units
         float stalled = 0.f;         // seconds near the end without coming closer
-        NavAgentParams applied;      // what the crowd was last given
     };
     RuntimeState<State> m_state;
 };

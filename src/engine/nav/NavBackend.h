@@ -75,18 +75,15 @@ public:
     // Along the path's straight corners to its end.
     virtual float remainingDistance(int slot) const = 0;
     virtual void update(float dt) = 0;
-    // The slot's state as update() left it (clearTarget() keeps it current); only for slots in the
-    // crowd, and only until anything else changes the crowd.
-    const NavAgentReport& report(int slot) const { return m_reports[static_cast<size_t>(slot)]; }
-
-protected:
-    void clearReport(int slot) {
-        if (slot < 0 || static_cast<size_t>(slot) >= m_reports.size()) return;
-        m_reports[static_cast<size_t>(slot)].pathState = NavPathState::None;
-        m_reports[static_cast<size_t>(slot)].velocity = Vec3(0.f);
+    // The slot's state now, as the calls above give it (each call that changes an agent, and each
+    // update, writes its report again). A slot outside the crowd reads as an empty report.
+    const NavAgentReport& report(int slot) const {
+        static const NavAgentReport kNone{};
+        return slot >= 0 && static_cast<size_t>(slot) < m_reports.size() ? m_reports[static_cast<size_t>(slot)] : kNone;
     }
 
-    std::vector<NavAgentReport> m_reports;  // by slot, filled by update()
+protected:
+    std::vector<NavAgentReport> m_reports;  // by slot
 };
 
 // A backend of that kind; Detour's falls back on the portable one in a build without Detour.

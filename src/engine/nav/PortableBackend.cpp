@@ -107,6 +107,7 @@ bool PortableBackend::samplePosition(Vec3 point, float maxDistance, int areaMask
 
 bool PortableBackend::makeCrowd(int capacity, float maxAgentRadius) {
     m_agents.clear();
+    m_reports.clear();
     m_used = 0;
     m_hasCrowd = false;
     if (m_mesh.empty() || capacity <= 0) return false;
@@ -151,6 +152,7 @@ int PortableBackend::addAgent(Vec3 position, const NavAgentParams& params, Log&)
         }
         a.next = a.pos;
         ++m_used;
+        writeReport(i);
         return static_cast<int>(i);
     }
     return -1;
@@ -160,6 +162,7 @@ void PortableBackend::removeAgent(int slot) {
     if (Agent* a = agentAt(slot)) {
         *a = Agent{};
         --m_used;
+        writeReport(static_cast<size_t>(slot));
     }
 }
 
@@ -170,6 +173,7 @@ void PortableBackend::setAgentParams(int slot, const NavAgentParams& params, Log
     a->params = params;
     // Other areas allowed or refused: the path is planned again toward the same goal.
     if (newMask && a->state == NavPathState::Valid && !a->corridor.empty()) plan(*a, a->goalPoly, a->goal);
+    writeReport(static_cast<size_t>(slot));
 }
 
 void PortableBackend::plan(Agent& a, int targetPoly, Vec3 target) {
@@ -200,9 +204,11 @@ bool PortableBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec
     resolved = on;
     if (a->corridor.empty()) {
         a->state = NavPathState::Failed;  // off the mesh: nowhere to plan from
+        writeReport(static_cast<size_t>(slot));
         return true;
     }
     plan(*a, poly, on);
+    writeReport(static_cast<size_t>(slot));
     return true;
 }
 
@@ -212,37 +218,41 @@ void PortableBackend::clearTarget(int slot) {
     a->state = NavPathState::None;
     keepFirst(a->corridor);
     a->vel = a->desired = Vec3(0.f);
-    clearReport(slot);
+    writeReport(static_cast<size_t>(slot));
 }
 
 void PortableBackend::setVelocity(int slot, Vec3 v) {
-    if (Agent* a = agentAt(slot)) a->vel = v;
+    if (Agent* a = agentAt(slot)) {
+        a->vel = v;
+        writeReport(static_cast<size_t>(slot));
+    }
 }
 
-Vec3 PortableBackend::position(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? a->pos : Vec3(0.f);
+void PortableBackend::writeReport(size_t slot) {
+    const Agent& a = m_agents[slot];
+    NavAgentReport& r = m_reports[slot];
+    if (!a.active) {
+        r = NavAgentReport{};
+        return;
+    }
+    r.position = a.pos;
+    r.velocity = a.vel;
+    r.distanceToPathEnd = dist3D(a.pos, a.target);
+    r.pathState = a.state;
+    r.onMesh = !a.corridor.empty();
 }
 
-Vec3 PortableBackend::velocity(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? a->vel : Vec3(0.f);
-}
+// Read from the reports: every call that changes an agent writes its report again, and so does each
+// update.
+Vec3 PortableBackend::position(int slot) const { return report(slot).position; }
 
-bool PortableBackend::onMesh(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a && !a->corridor.empty();
-}
+Vec3 PortableBackend::velocity(int slot) const { return report(slot).velocity; }
 
-NavPathState PortableBackend::pathState(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? a->state : NavPathState::None;
-}
+bool PortableBackend::onMesh(int slot) const { return report(slot).onMesh; }
 
-float PortableBackend::distanceToPathEnd(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? dist3D(a->pos, a->target) : 0.f;
-}
+NavPathState PortableBackend::pathState(int slot) const { return report(slot).pathState; }
+
+float PortableBackend::distanceToPathEnd(int slot) const { return report(slot).distanceToPathEnd; }
 
 float PortableBackend::remainingDistance(int slot) const {
     const Agent* a = agentAt(slot);
@@ -500,12 +510,7 @@ void PortableBackend::update(float dt) {
             a.pos = to;
             if (a.state != NavPathState::Valid) keepFirst(a.corridor);
         }
-        NavAgentReport& r = m_reports[i];
-        r.position = a.pos;
-        r.velocity = a.vel;
-        r.distanceToPathEnd = dist3D(a.pos, a.target);
-        r.pathState = a.state;
-        r.onMesh = !a.corridor.empty();
+        writeReport(i);
     }
 }
 

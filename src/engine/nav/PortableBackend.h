@@ -70,6 +70,7 @@ private:
     void steer(Agent& a, float dt);
     void followMove(Agent& a, const std::vector<int>& visited);
     static void syncHead(Agent& a);
+    void writeReport(size_t slot);  // the slot's report from its agent, after any change to it
 
     PortableMesh m_mesh;
     float m_climb = 0.f;
