@@ -426,12 +426,14 @@ void PortableBackend::update(float dt) {
     findNeighbours();
     // Each agent on the mesh (ranked) steers, then turns its velocity toward the desired one at no more
     // than its acceleration. Steering reads the others' positions only, which this leaves as they are,
-    // so one walk does both.
-    m_rankNext.resize(m_cellItems.size());
-    for (size_t i = 0; i < m_agents.size(); ++i) {
-        const int rank = m_rank[i];
-        if (rank < 0) continue;
-        Agent& a = m_agents[i];
+    // so one walk does both. The walks that read the mesh go by rank, that is cell by cell: agents
+    // that follow one another there stand near one another, on the same few polygons, which a large
+    // mesh would otherwise have to bring in again for each agent. Each agent's result depends on
+    // nothing the walk changes in others, so the order gives the same results as any other.
+    const size_t ranked = m_cellItems.size();
+    m_rankNext.resize(ranked);
+    for (size_t rank = 0; rank < ranked; ++rank) {
+        Agent& a = m_agents[static_cast<size_t>(m_cellItems[rank].slot)];
         steer(a, dt);
         Vec3 dv = a.desired - a.vel;
         const float ds = dist3D(dv, Vec3(0.f));
@@ -443,13 +445,12 @@ void PortableBackend::update(float dt) {
             a.next += a.vel * dt;
         else
             a.vel = Vec3(0.f);
-        m_rankNext[static_cast<size_t>(rank)] = Vec2(a.next.x, a.next.z);
+        m_rankNext[rank] = Vec2(a.next.x, a.next.z);
     }
 
     // Overlapping agents push each other apart, half the overlap each, over a few passes, on the arrays
     // by rank; the points go back to the agents after the last. The pushes are flat, so a point's height
     // stays as it was.
-    const size_t ranked = m_cellItems.size();
     m_rankDisp.resize(ranked);
     for (int pass = 0; pass < kCollisionPasses; ++pass) {
         for (size_t r = 0; r < ranked; ++r) {
@@ -487,30 +488,23 @@ void PortableBackend::update(float dt) {
             m_rankNext[r].y += m_rankDisp[r].y;
         }
     }
-    for (size_t i = 0; i < m_agents.size(); ++i) {
-        const int rank = m_rank[i];
-        if (rank < 0) continue;
-        Agent& a = m_agents[i];
-        a.next.x = m_rankNext[static_cast<size_t>(rank)].x;
-        a.next.y += 0.f;
-        a.next.z = m_rankNext[static_cast<size_t>(rank)].y;
-    }
-
-    // Onto the mesh: as far toward the new point as the surface allows, the corridor following.
-    // Each agent's report is written here, while the agent is at hand.
+    // Onto the mesh: as far toward the new point as the surface allows, the corridor following. The
+    // ranked agents are the ones on the mesh, the only ones a step changes; each one's report is
+    // written here, while the agent is at hand.
     std::vector<int>& visited = m_scratchPolys;
-    for (size_t i = 0; i < m_agents.size(); ++i) {
-        Agent& a = m_agents[i];
-        if (!a.active) continue;
-        if (!a.corridor.empty()) {
-            const unsigned mask = maskBits(a.params.areaMask);
-            Vec3 to = m_mesh.moveAlongSurface(a.head[0], a.pos, a.next, mask, visited);
-            followMove(a, visited);
-            to.y = m_mesh.height(a.head[0], to);
-            a.pos = to;
-            if (a.state != NavPathState::Valid) keepFirst(a.corridor);
-        }
-        writeReport(i);
+    for (size_t rank = 0; rank < ranked; ++rank) {
+        const size_t slot = static_cast<size_t>(m_cellItems[rank].slot);
+        Agent& a = m_agents[slot];
+        a.next.x = m_rankNext[rank].x;
+        a.next.y += 0.f;
+        a.next.z = m_rankNext[rank].y;
+        const unsigned mask = maskBits(a.params.areaMask);
+        Vec3 to = m_mesh.moveAlongSurface(a.head[0], a.pos, a.next, mask, visited);
+        followMove(a, visited);
+        to.y = m_mesh.height(a.head[0], to);
+        a.pos = to;
+        if (a.state != NavPathState::Valid) keepFirst(a.corridor);
+        writeReport(slot);
     }
 }
 
