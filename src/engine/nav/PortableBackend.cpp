@@ -286,6 +286,9 @@ void PortableBackend::findNeighbours() {
         cx = std::clamp(static_cast<int>(std::floor((p.x - m_gridMin.x) / m_cellSize)), 0, m_gridW - 1);
         cz = std::clamp(static_cast<int>(std::floor((p.z - m_gridMin.z) / m_cellSize)), 0, m_gridH - 1);
     };
+    // One walk over the agents themselves (a large crowd's agents do not stay near at hand for a
+    // second); the ranking below reads what it gathers.
+    m_slotItems.resize(m_agents.size());
     for (size_t i = 0; i < m_agents.size(); ++i) {
         const Agent& a = m_agents[i];
         if (!a.active || a.corridor.empty()) continue;
@@ -293,6 +296,7 @@ void PortableBackend::findNeighbours() {
         cellOf(a.pos, cx, cz);
         m_agentCell[i] = cz * m_gridW + cx;
         ++m_cellStart[static_cast<size_t>(m_agentCell[i]) + 1];
+        m_slotItems[i] = CellItem{a.pos, a.params.height, a.params.radius, static_cast<int>(i)};
     }
     for (int c = 0; c < cells; ++c) m_cellStart[static_cast<size_t>(c) + 1] += m_cellStart[static_cast<size_t>(c)];
     const size_t ranked = static_cast<size_t>(m_cellStart.back());
@@ -302,10 +306,9 @@ void PortableBackend::findNeighbours() {
     // Agents go in slot order, so each cell lists them in slot order: the search is repeatable.
     for (size_t i = 0; i < m_agents.size(); ++i)
         if (m_agentCell[i] >= 0) {
-            const Agent& a = m_agents[i];
             const int rank = m_cellFill[static_cast<size_t>(m_agentCell[i])]++;
             m_rank[i] = rank;
-            m_cellItems[static_cast<size_t>(rank)] = CellItem{a.pos, a.params.height, a.params.radius, static_cast<int>(i)};
+            m_cellItems[static_cast<size_t>(rank)] = m_slotItems[i];
         }
 
     // Candidates in range are gathered without a branch on each test and then sorted in: most candidates
@@ -421,6 +424,11 @@ void PortableBackend::steer(Agent& a, float) {
     }
 }
 
+void PortableBackend::prefetchAgent(int slot) const {
+    const char* p = reinterpret_cast<const char*>(&m_agents[static_cast<size_t>(slot)]);
+    for (size_t at = 0; at < sizeof(Agent); at += 64) __builtin_prefetch(p + at);
+}
+
 void PortableBackend::update(float dt) {
     if (!m_hasCrowd || !(dt > 0.f)) return;
     findNeighbours();
@@ -433,6 +441,7 @@ void PortableBackend::update(float dt) {
     const size_t ranked = m_cellItems.size();
     m_rankNext.resize(ranked);
     for (size_t rank = 0; rank < ranked; ++rank) {
+        if (rank + kPrefetchAhead < ranked) prefetchAgent(m_cellItems[rank + kPrefetchAhead].slot);
         Agent& a = m_agents[static_cast<size_t>(m_cellItems[rank].slot)];
         steer(a, dt);
         Vec3 dv = a.desired - a.vel;
@@ -493,6 +502,7 @@ void PortableBackend::update(float dt) {
     // written here, while the agent is at hand.
     std::vector<int>& visited = m_scratchPolys;
     for (size_t rank = 0; rank < ranked; ++rank) {
+        if (rank + kPrefetchAhead < ranked) prefetchAgent(m_cellItems[rank + kPrefetchAhead].slot);
         const size_t slot = static_cast<size_t>(m_cellItems[rank].slot);
         Agent& a = m_agents[slot];
         a.next.x = m_rankNext[rank].x;
