@@ -405,7 +405,7 @@ void DetourBackend::windowCorridors() {
         Tail& tail = m_tails[static_cast<size_t>(slot)];
         windowCorridor(ag, tail);
         if (!tail.empty()) ag->targetReplanTime = 0.f;
-        writeReport(slot);
+        if (ag->active) writeReport(slot);  // a free slot's report was written when it was freed
     }
 }
 
