@@ -24,8 +24,6 @@ constexpr float kArrivalEpsilon = 0.05f;
 constexpr float kHandMovedSqr = 1e-6f;
 // Slower than this (units per second) the agent keeps its heading.
 constexpr float kTurnMinSpeed = 1e-3f;
-// The walks over the agents ask for the agents and objects this many places ahead.
-constexpr size_t kPrefetchAhead = 8;
 }  // namespace
 
 NavigationSystem::NavigationSystem() : m_backend(makeNavBackend(navBackendKind())) {}
@@ -137,32 +135,15 @@ void NavigationSystem::afterFrame() {
     // walks need not ask each handle whether its agent is still there. The agents are read in the
     // first walk only; after each crowd update the walks read the backend's small reports, and the
     // last part's arrival check and the move of the object are one walk.
-    const size_t count = m_walkers.size();
-    for (size_t k = 0; k < count; ++k) {
-        if (k + kPrefetchAhead < count) {
-            const Walker& ahead = m_walkers[k + kPrefetchAhead];
-            __builtin_prefetch(ahead.agent);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.agent) + 64);
-            __builtin_prefetch(ahead.object);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.object) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.object) + 128);
-        }
-        beforeUpdate(m_walkers[k]);
-    }
+    for (Walker& w : m_walkers) beforeUpdate(w);
     const int parts = std::max(1, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
     const float h = dt / static_cast<float>(parts);
     for (int i = 0; i < parts; ++i) {
         m_backend->update(h);
         const bool last = i == parts - 1;
-        for (size_t k = 0; k < count; ++k) {
-            if (last && k + kPrefetchAhead < count) {
-                const char* o = reinterpret_cast<const char*>(m_walkers[k + kPrefetchAhead].object);
-                __builtin_prefetch(o, 1);
-                __builtin_prefetch(o + 64, 1);
-                __builtin_prefetch(o + 128, 1);
-            }
-            checkArrival(m_walkers[k], h);
-            if (last) applyToObject(m_walkers[k], dt);
+        for (Walker& w : m_walkers) {
+            checkArrival(w, h);
+            if (last) applyToObject(w, dt);
         }
     }
 }
