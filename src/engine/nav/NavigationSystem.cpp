@@ -134,7 +134,7 @@ void NavigationSystem::afterFrame() {
     // leaves the list in its onDisable, which the engine calls before it lets any agent go, so the
     // walks need not ask each handle whether its agent is still there. The agents are read in the
     // first walk only; after each crowd update the walks read the backend's small reports, and the
-    // last part's arrival check and the move of the object are one walk.
+    // last crowd update's arrival check and the move of the object are one walk.
     for (Walker& w : m_walkers) beforeUpdate(w);
     const int parts = std::max(1, static_cast<int>(std::ceil(dt / kMaxCrowdStep)));
     const float h = dt / static_cast<float>(parts);
