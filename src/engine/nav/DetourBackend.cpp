@@ -166,6 +166,7 @@ void DetourBackend::clear() {
     m_capacity = 0;
     m_used = 0;
     m_maxRadius = 0.f;
+    m_reports.clear();
     dtFreeNavMeshQuery(m_query);
     m_query = nullptr;
     dtFreeNavMesh(m_mesh);
@@ -231,6 +232,7 @@ bool DetourBackend::samplePosition(Vec3 point, float maxDistance, int areaMask, 
 bool DetourBackend::makeCrowd(int capacity, float maxAgentRadius) {
     dtFreeCrowd(m_crowd);
     m_crowd = nullptr;
+    m_reports.clear();
     m_capacity = 0;
     m_used = 0;
     m_filterCount = 0;
@@ -244,6 +246,7 @@ bool DetourBackend::makeCrowd(int capacity, float maxAgentRadius) {
     m_capacity = capacity;
     m_maxRadius = maxAgentRadius;
     m_tails.assign(static_cast<size_t>(capacity), Tail{});
+    m_reports.assign(static_cast<size_t>(capacity), NavAgentReport{});
     // One avoidance setting for every agent: a medium-quality adaptive sampling (Detour's sample
     // "medium"), which keeps 200 agents well inside a frame.
     dtObstacleAvoidanceParams avoid = *m_crowd->getObstacleAvoidanceParams(0);
@@ -277,6 +280,7 @@ int DetourBackend::addAgent(Vec3 position, const NavAgentParams& params, Log& lo
     dtCrowdAgentParams c = crowdParams(params, static_cast<unsigned char>(filterFor(params.areaMask, log)));
     int slot = m_crowd->addAgent(&position.x, &c);
     if (slot >= 0) ++m_used;
+    writeReport(slot);
     return slot;
 }
 
@@ -285,12 +289,14 @@ void DetourBackend::removeAgent(int slot) {
     if (m_crowd->getAgent(slot)->active) --m_used;
     m_crowd->removeAgent(slot);
     m_tails[static_cast<size_t>(slot)].clear();
+    writeReport(slot);
 }
 
 void DetourBackend::setAgentParams(int slot, const NavAgentParams& params, Log& log) {
     if (!m_crowd || slot < 0) return;
     dtCrowdAgentParams c = crowdParams(params, static_cast<unsigned char>(filterFor(params.areaMask, log)));
     m_crowd->updateAgentParameters(slot, &c);
+    writeReport(slot);
 }
 
 bool DetourBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3& resolved) {
@@ -302,6 +308,7 @@ bool DetourBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec3&
     if (dtStatusFailed(m_query->findNearestPoly(&target.x, &halfExtents.x, filter, &ref, pt)) || ref == 0) return false;
     if (!m_crowd->requestMoveTarget(slot, ref, pt)) return false;
     m_tails[static_cast<size_t>(slot)].clear();
+    writeReport(slot);
     resolved = toVec(pt);
     return true;
 }
@@ -314,24 +321,26 @@ void DetourBackend::clearTarget(int slot) {
     dtVset(ag->vel, 0, 0, 0);
     dtVset(ag->nvel, 0, 0, 0);
     dtVset(ag->dvel, 0, 0, 0);
+    writeReport(slot);
 }
 
 void DetourBackend::setVelocity(int slot, Vec3 v) {
     if (!m_crowd || slot < 0) return;
     dtVcopy(m_crowd->getEditableAgent(slot)->vel, &v.x);
+    writeReport(slot);
 }
 
-Vec3 DetourBackend::position(int slot) const { return toVec(m_crowd->getAgent(slot)->npos); }
+// The agent's state as the crowd holds it, read from its report: every call that changes an agent
+// writes the report again, and so does each update.
+Vec3 DetourBackend::position(int slot) const { return report(slot).position; }
 
-Vec3 DetourBackend::velocity(int slot) const { return toVec(m_crowd->getAgent(slot)->vel); }
+Vec3 DetourBackend::velocity(int slot) const { return report(slot).velocity; }
 
-bool DetourBackend::onMesh(int slot) const {
-    return m_crowd && slot >= 0 && m_crowd->getAgent(slot)->state != DT_CROWDAGENT_STATE_INVALID;
-}
+bool DetourBackend::onMesh(int slot) const { return m_crowd && slot >= 0 && report(slot).onMesh; }
 
-NavPathState DetourBackend::pathState(int slot) const {
-    if (!m_crowd || slot < 0) return NavPathState::None;
-    switch (m_crowd->getAgent(slot)->targetState) {
+namespace {
+NavPathState pathStateOf(const dtCrowdAgent& ag) {
+    switch (ag.targetState) {
         case DT_CROWDAGENT_TARGET_FAILED: return NavPathState::Failed;
         case DT_CROWDAGENT_TARGET_VALID: return NavPathState::Valid;
         case DT_CROWDAGENT_TARGET_REQUESTING:
@@ -340,12 +349,26 @@ NavPathState DetourBackend::pathState(int slot) const {
         default: return NavPathState::None;
     }
 }
+}  // namespace
 
-float DetourBackend::distanceToPathEnd(int slot) const {
+void DetourBackend::writeReport(int slot) {
+    if (!m_crowd || slot < 0 || slot >= m_capacity) return;
     const dtCrowdAgent* ag = m_crowd->getAgent(slot);
     const Tail& tail = m_tails[static_cast<size_t>(slot)];
-    return dtVdist(ag->npos, tail.empty() ? ag->corridor.getTarget() : tail.target);
+    NavAgentReport& r = m_reports[static_cast<size_t>(slot)];
+    r.position = toVec(ag->npos);
+    r.velocity = toVec(ag->vel);
+    r.distanceToPathEnd = dtVdist(ag->npos, tail.empty() ? ag->corridor.getTarget() : tail.target);
+    r.pathState = pathStateOf(*ag);
+    r.onMesh = ag->state != DT_CROWDAGENT_STATE_INVALID;
 }
+
+NavPathState DetourBackend::pathState(int slot) const {
+    if (!m_crowd || slot < 0) return NavPathState::None;
+    return report(slot).pathState;
+}
+
+float DetourBackend::distanceToPathEnd(int slot) const { return report(slot).distanceToPathEnd; }
 
 float DetourBackend::remainingDistance(int slot) const {
     const dtCrowdAgent* ag = m_crowd->getAgent(slot);
@@ -375,13 +398,14 @@ float DetourBackend::remainingDistance(int slot) const {
 }
 
 void DetourBackend::windowCorridors() {
-    // One walk over the crowd: each agent's window, then its replanning clock (the crowd's agents are
-    // large, and a second walk over a large crowd reads them from far memory again).
+    // One walk over the crowd: each agent's window, then its replanning clock and its report (the
+    // crowd's agents are large, and a second walk over a large crowd reads them from far memory again).
     for (int slot = 0; slot < m_capacity; ++slot) {
         dtCrowdAgent* ag = m_crowd->getEditableAgent(slot);
         Tail& tail = m_tails[static_cast<size_t>(slot)];
         windowCorridor(ag, tail);
         if (!tail.empty()) ag->targetReplanTime = 0.f;
+        if (ag->active) writeReport(slot);  // a free slot's report was written when it was freed
     }
 }
 

@@ -56,6 +56,7 @@ private:
     // DetourCrowd from planning again only because a windowed corridor is short.
     void windowCorridors();
     void windowCorridor(dtCrowdAgent* ag, Tail& tail);
+    void writeReport(int slot);  // the slot's report from its crowd agent, after any change to it
 
     dtNavMesh* m_mesh = nullptr;
     dtNavMeshQuery* m_query = nullptr;

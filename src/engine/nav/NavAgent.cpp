@@ -13,18 +13,11 @@
 namespace eng {
 
 namespace {
-// The crowd slows down near the end of a path and only creeps the last centimetres: within this
-// (units) an agent has arrived even with a stopping distance of 0.
-constexpr float kArrivalEpsilon = 0.05f;
 // The crowd keeps an agent a radius away from the mesh's edges, so an end point near a wall (or behind
 // other agents) may never come closer: within a radius of it, an agent that has not come kProgress
 // closer for kStallSeconds has arrived too.
 constexpr float kProgress = 0.01f;     // units
 constexpr float kStallSeconds = 1.f;   // seconds of scaled time
-// The object was moved by hand when it stands this far (squared units) from where the agent put it.
-constexpr float kHandMovedSqr = 1e-6f;
-// Slower than this (units per second) the agent keeps its heading.
-constexpr float kTurnMinSpeed = 1e-3f;
 }  // namespace
 
 ENG_COMPONENT(NavAgent, Component)
@@ -56,20 +49,25 @@ void NavAgent::onDisable() {
 
 // ---- driven by the system ----
 
+void NavAgent::setSlot(NavigationSystem& nav, int slot) {
+    m_state->slot = slot;
+    if (NavigationSystem::Walker* w = nav.walkerOf(*this)) w->slot = slot;
+}
+
 void NavAgent::joinCrowd(NavigationSystem& nav, Vec3 at) {
     NavBackend& b = nav.backend();
     Vec3 place = at;
     Vec3 snapped;
     if (b.nearest(at, nav.settings.searchExtents, areaMask, snapped)) place = snapped;
     m_state->applied = params();
-    m_state->slot = b.addAgent(place, m_state->applied, engine().log());
+    setSlot(nav, b.addAgent(place, m_state->applied, engine().log()));
     if (m_state->slot >= 0 && b.onMesh(m_state->slot)) object().setPosition(b.position(m_state->slot));
-    m_state->lastWritten = object().position();
+    if (NavigationSystem::Walker* w = nav.walkerOf(*this)) w->lastWritten = object().position();
 }
 
 void NavAgent::leaveCrowd(NavigationSystem& nav) {
     if (m_state->slot >= 0) nav.backend().removeAgent(m_state->slot);
-    m_state->slot = -1;
+    setSlot(nav, -1);
 }
 
 void NavAgent::requestPath(NavigationSystem& nav) {
@@ -82,14 +80,6 @@ void NavAgent::requestPath(NavigationSystem& nav) {
     }
 }
 
-void NavAgent::beforeUpdate(NavigationSystem& nav) {
-    if (m_state->slot < 0) return;
-    NavBackend& b = nav.backend();
-    syncParams(b);
-    Vec3 at = object().position();
-    if (sqrMagnitude(at - m_state->lastWritten) > kHandMovedSqr) warp(at);
-}
-
 void NavAgent::syncParams(NavBackend& b) {
     if (NavAgentParams p = params(); !(p == m_state->applied)) {
         b.setAgentParams(m_state->slot, p, engine().log());
@@ -97,37 +87,19 @@ void NavAgent::syncParams(NavBackend& b) {
     }
 }
 
-void NavAgent::checkArrival(NavigationSystem& nav, float h) {
-    if (m_state->slot < 0 || !m_state->hasDestination || m_state->arrived) return;
-    NavBackend& b = nav.backend();
-    if (b.pathState(m_state->slot) != NavPathState::Valid) return;
-    const float within = std::max(stoppingDistance, kArrivalEpsilon);
-    const float near = within + radius;
-    // The straight line is never longer than the path: most agents are ruled out without a path walk.
-    if (b.distanceToPathEnd(m_state->slot) > near) return;
+bool NavAgent::checkArrivalNearEnd(NavBackend& b, float within, float near, float h) {
     const float left = b.remainingDistance(m_state->slot);
-    if (left > near) return;
+    if (left > near) return false;
     if (left < m_state->closest - kProgress) {
         m_state->closest = left;
         m_state->stalled = 0.f;
     } else {
         m_state->stalled += h;
     }
-    if (left > within && m_state->stalled < kStallSeconds) return;
+    if (left > within && m_state->stalled < kStallSeconds) return false;
     m_state->arrived = true;
     b.clearTarget(m_state->slot);
-}
-
-void NavAgent::applyToObject(NavigationSystem& nav, float dt) {
-    if (m_state->slot < 0) return;
-    NavBackend& b = nav.backend();
-    if (!b.onMesh(m_state->slot)) return;
-    SceneObject& o = object();
-    o.setPosition(b.position(m_state->slot));
-    m_state->lastWritten = o.position();
-    Vec3 v = b.velocity(m_state->slot);
-    v.y = 0.f;
-    if (magnitude(v) > kTurnMinSpeed) o.setRotation(rotateTowards(o.rotation(), lookRotation(v), angularSpeed * dt));
+    return true;
 }
 
 // ---- the public calls ----
@@ -179,14 +151,12 @@ void NavAgent::stop() {
 void NavAgent::warp(Vec3 position) {
     NavigationSystem* nav = system();
     object().setPosition(position);
-    if (!nav || !m_state->registered) {
-        m_state->lastWritten = object().position();
-        return;
-    }
+    // Off the system's list there is no record to keep: joining gives one from where the object stands.
+    if (!nav || !m_state->registered) return;
     nav->ensureMesh();
     leaveCrowd(*nav);
     if (!nav->backend().hasCrowd()) {
-        m_state->lastWritten = object().position();
+        if (NavigationSystem::Walker* w = nav->walkerOf(*this)) w->lastWritten = object().position();
         return;
     }
     joinCrowd(*nav, position);

@@ -59,25 +59,28 @@ private:
     // --- driven by NavigationSystem ---
     void joinCrowd(NavigationSystem& nav, Vec3 at);  // m_slot set, or -1 when the crowd refused
     void leaveCrowd(NavigationSystem& nav);
-    void beforeUpdate(NavigationSystem& nav);  // hand moves and changed settings reach the crowd
-    void syncParams(NavBackend& b);            // changed fields reach the crowd
-    void checkArrival(NavigationSystem& nav, float h);  // after each crowd update of h seconds
-    void applyToObject(NavigationSystem& nav, float dt);
+    void syncParams(NavBackend& b);  // changed fields reach the crowd
+    // After a crowd update of h seconds that left the agent within `near` of its path's end in a
+    // straight line; true when it has arrived (within `within`, or stalled).
+    bool checkArrivalNearEnd(NavBackend& b, float within, float near, float h);
+    void setSlot(NavigationSystem& nav, int slot);  // in the system's record too
     NavigationSystem* system() const;
     void requestPath(NavigationSystem& nav);
     NavAgentParams params() const;
 
     // Crowd membership and progress: a copy starts outside the crowd and joins by itself when enabled.
+    // What a frame reads of it (the slot, whether it walks, and the settings the crowd has, which
+    // are compared with the fields above) comes first, so it lies beside the fields.
     struct State {
         int slot = -1;               // index in the crowd, -1 when not in it
-        bool registered = false;     // known to the system (enabled)
         bool hasDestination = false;
         bool arrived = false;
+        bool registered = false;     // known to the system (enabled)
+        NavAgentParams applied;      // what the crowd was last given
+        int walker = -1;             // index in the system's list while in it
         Vec3 destination{0.f};       // on the mesh
-        Vec3 lastWritten{0.f};       // the position this agent last gave its object
         float closest = std::numeric_limits<float>::infinity();  // least remaining distance seen near the end of this path, units
         float stalled = 0.f;         // seconds near the end without coming closer
-        NavAgentParams applied;      // what the crowd was last given
     };
     RuntimeState<State> m_state;
 };

@@ -4,9 +4,11 @@
 // web). Private to engine/nav (NavigationSystem and NavAgent use it).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Types.h"
 #include "engine/nav/NavAgentParams.h"
@@ -18,7 +20,17 @@ namespace eng {
 
 class Log;
 
-enum class NavPathState { None, Pending, Valid, Failed };
+enum class NavPathState : uint8_t { None, Pending, Valid, Failed };
+
+// What the navigation service reads of a crowd agent after each update, one small record per slot:
+// the frame's walks over a large crowd read these in a row instead of each backend's large agents.
+struct NavAgentReport {
+    Vec3 position{0.f};
+    Vec3 velocity{0.f};
+    float distanceToPathEnd = 0.f;  // straight line, as distanceToPathEnd()
+    NavPathState pathState = NavPathState::None;
+    bool onMesh = false;
+};
 
 enum class NavBackendKind { Detour, Portable };
 
@@ -63,6 +75,15 @@ public:
     // Along the path's straight corners to its end.
     virtual float remainingDistance(int slot) const = 0;
     virtual void update(float dt) = 0;
+    // The slot's state now, as the calls above give it (each call that changes an agent, and each
+    // update, writes its report again). A slot outside the crowd reads as an empty report.
+    const NavAgentReport& report(int slot) const {
+        static const NavAgentReport kNone{};
+        return slot >= 0 && static_cast<size_t>(slot) < m_reports.size() ? m_reports[static_cast<size_t>(slot)] : kNone;
+    }
+
+protected:
+    std::vector<NavAgentReport> m_reports;  // by slot
 };
 
 // A backend of that kind; Detour's falls back on the portable one in a build without Detour.

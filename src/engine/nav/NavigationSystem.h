@@ -16,6 +16,7 @@ namespace eng {
 
 class NavAgent;
 class NavBackend;
+class SceneObject;
 
 class NavigationSystem final : public System {
 public:
@@ -56,9 +57,31 @@ private:
     std::vector<Vec3> agentVelocities();
     NavBackend& backend() { return *m_backend; }
 
+    // What the frame's walks need of one enabled agent, kept together so a large crowd is walked
+    // through one array: the agent itself is read once a frame (its fields may have changed) and
+    // its object once to see a hand move and once to move it.
+    struct Walker {
+        NavAgent* agent = nullptr;
+        SceneObject* object = nullptr;
+        Vec3 lastWritten{0.f};  // the position the agent last gave its object
+        int slot = -1;          // the agent's crowd slot (a copy of its own)
+        // Taken from the agent before the crowd updates (no game code runs until the frame's walks end).
+        float within = 0.f;     // arrived this far along the path from its end
+        float near = 0.f;       // arrival is looked at this near the end
+        float turnSpeed = 0.f;  // degrees per second
+        bool watching = false;  // has a destination not yet reached
+    };
+    // Drops the agents for which drop(ref) holds; the rest keep their order and learn their index.
+    template <class Pred>
+    void dropAgents(Pred drop);
+    Walker* walkerOf(const NavAgent& a);
+    void beforeUpdate(Walker& w);
+    void checkArrival(Walker& w, float h);
+    void applyToObject(Walker& w, float dt);
+
     std::unique_ptr<NavBackend> m_backend;
     std::vector<Ref<NavAgent>> m_agents;  // enabled agents, in the order they were enabled
-    std::vector<NavAgent*> m_walk;        // afterFrame's agents, present through that call
+    std::vector<Walker> m_walkers;        // one for each of m_agents, in the same order
     bool m_dirty = false;
 };
 

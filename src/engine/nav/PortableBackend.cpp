@@ -65,6 +65,7 @@ bool PortableBackend::build(const NavInputGeometry& geometry, const NavBuildSett
 void PortableBackend::clear() {
     m_hasCrowd = false;
     m_agents.clear();
+    m_reports.clear();
     m_used = 0;
     m_maxRadius = 0.f;
     m_mesh.clear();
@@ -106,10 +107,12 @@ bool PortableBackend::samplePosition(Vec3 point, float maxDistance, int areaMask
 
 bool PortableBackend::makeCrowd(int capacity, float maxAgentRadius) {
     m_agents.clear();
+    m_reports.clear();
     m_used = 0;
     m_hasCrowd = false;
     if (m_mesh.empty() || capacity <= 0) return false;
     m_agents.resize(static_cast<size_t>(capacity));
+    m_reports.assign(static_cast<size_t>(capacity), NavAgentReport{});
     m_maxRadius = maxAgentRadius;
     // One cell holds a whole neighbour search radius: a search looks at 3 x 3 cells.
     m_cellSize = std::max(0.5f, maxAgentRadius * kNeighbourRadii);
@@ -149,6 +152,7 @@ int PortableBackend::addAgent(Vec3 position, const NavAgentParams& params, Log&)
         }
         a.next = a.pos;
         ++m_used;
+        writeReport(i);
         return static_cast<int>(i);
     }
     return -1;
@@ -158,6 +162,7 @@ void PortableBackend::removeAgent(int slot) {
     if (Agent* a = agentAt(slot)) {
         *a = Agent{};
         --m_used;
+        writeReport(static_cast<size_t>(slot));
     }
 }
 
@@ -168,6 +173,7 @@ void PortableBackend::setAgentParams(int slot, const NavAgentParams& params, Log
     a->params = params;
     // Other areas allowed or refused: the path is planned again toward the same goal.
     if (newMask && a->state == NavPathState::Valid && !a->corridor.empty()) plan(*a, a->goalPoly, a->goal);
+    writeReport(static_cast<size_t>(slot));
 }
 
 void PortableBackend::plan(Agent& a, int targetPoly, Vec3 target) {
@@ -198,9 +204,11 @@ bool PortableBackend::requestTarget(int slot, Vec3 target, Vec3 halfExtents, Vec
     resolved = on;
     if (a->corridor.empty()) {
         a->state = NavPathState::Failed;  // off the mesh: nowhere to plan from
+        writeReport(static_cast<size_t>(slot));
         return true;
     }
     plan(*a, poly, on);
+    writeReport(static_cast<size_t>(slot));
     return true;
 }
 
@@ -210,36 +218,41 @@ void PortableBackend::clearTarget(int slot) {
     a->state = NavPathState::None;
     keepFirst(a->corridor);
     a->vel = a->desired = Vec3(0.f);
+    writeReport(static_cast<size_t>(slot));
 }
 
 void PortableBackend::setVelocity(int slot, Vec3 v) {
-    if (Agent* a = agentAt(slot)) a->vel = v;
+    if (Agent* a = agentAt(slot)) {
+        a->vel = v;
+        writeReport(static_cast<size_t>(slot));
+    }
 }
 
-Vec3 PortableBackend::position(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? a->pos : Vec3(0.f);
+void PortableBackend::writeReport(size_t slot) {
+    const Agent& a = m_agents[slot];
+    NavAgentReport& r = m_reports[slot];
+    if (!a.active) {
+        r = NavAgentReport{};
+        return;
+    }
+    r.position = a.pos;
+    r.velocity = a.vel;
+    r.distanceToPathEnd = dist3D(a.pos, a.target);
+    r.pathState = a.state;
+    r.onMesh = !a.corridor.empty();
 }
 
-Vec3 PortableBackend::velocity(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? a->vel : Vec3(0.f);
-}
+// Read from the reports: every call that changes an agent writes its report again, and so does each
+// update.
+Vec3 PortableBackend::position(int slot) const { return report(slot).position; }
 
-bool PortableBackend::onMesh(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a && !a->corridor.empty();
-}
+Vec3 PortableBackend::velocity(int slot) const { return report(slot).velocity; }
 
-NavPathState PortableBackend::pathState(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? a->state : NavPathState::None;
-}
+bool PortableBackend::onMesh(int slot) const { return report(slot).onMesh; }
 
-float PortableBackend::distanceToPathEnd(int slot) const {
-    const Agent* a = agentAt(slot);
-    return a ? dist3D(a->pos, a->target) : 0.f;
-}
+NavPathState PortableBackend::pathState(int slot) const { return report(slot).pathState; }
+
+float PortableBackend::distanceToPathEnd(int slot) const { return report(slot).distanceToPathEnd; }
 
 float PortableBackend::remainingDistance(int slot) const {
     const Agent* a = agentAt(slot);
@@ -273,6 +286,9 @@ void PortableBackend::findNeighbours() {
         cx = std::clamp(static_cast<int>(std::floor((p.x - m_gridMin.x) / m_cellSize)), 0, m_gridW - 1);
         cz = std::clamp(static_cast<int>(std::floor((p.z - m_gridMin.z) / m_cellSize)), 0, m_gridH - 1);
     };
+    // One walk over the agents themselves (a large crowd's agents do not stay near at hand for a
+    // second); the ranking below reads what it gathers.
+    m_slotItems.resize(m_agents.size());
     for (size_t i = 0; i < m_agents.size(); ++i) {
         const Agent& a = m_agents[i];
         if (!a.active || a.corridor.empty()) continue;
@@ -280,6 +296,7 @@ void PortableBackend::findNeighbours() {
         cellOf(a.pos, cx, cz);
         m_agentCell[i] = cz * m_gridW + cx;
         ++m_cellStart[static_cast<size_t>(m_agentCell[i]) + 1];
+        m_slotItems[i] = CellItem{a.pos, a.params.height, a.params.radius, static_cast<int>(i)};
     }
     for (int c = 0; c < cells; ++c) m_cellStart[static_cast<size_t>(c) + 1] += m_cellStart[static_cast<size_t>(c)];
     const size_t ranked = static_cast<size_t>(m_cellStart.back());
@@ -289,10 +306,9 @@ void PortableBackend::findNeighbours() {
     // Agents go in slot order, so each cell lists them in slot order: the search is repeatable.
     for (size_t i = 0; i < m_agents.size(); ++i)
         if (m_agentCell[i] >= 0) {
-            const Agent& a = m_agents[i];
             const int rank = m_cellFill[static_cast<size_t>(m_agentCell[i])]++;
             m_rank[i] = rank;
-            m_cellItems[static_cast<size_t>(rank)] = CellItem{a.pos, a.params.height, a.params.radius, static_cast<int>(i)};
+            m_cellItems[static_cast<size_t>(rank)] = m_slotItems[i];
         }
 
     // Candidates in range are gathered without a branch on each test and then sorted in: most candidates
@@ -408,17 +424,25 @@ void PortableBackend::steer(Agent& a, float) {
     }
 }
 
+void PortableBackend::prefetchAgent(int slot) const {
+    const char* p = reinterpret_cast<const char*>(&m_agents[static_cast<size_t>(slot)]);
+    for (size_t at = 0; at < sizeof(Agent); at += 64) __builtin_prefetch(p + at);
+}
+
 void PortableBackend::update(float dt) {
     if (!m_hasCrowd || !(dt > 0.f)) return;
     findNeighbours();
     // Each agent on the mesh (ranked) steers, then turns its velocity toward the desired one at no more
     // than its acceleration. Steering reads the others' positions only, which this leaves as they are,
-    // so one walk does both.
-    m_rankNext.resize(m_cellItems.size());
-    for (size_t i = 0; i < m_agents.size(); ++i) {
-        const int rank = m_rank[i];
-        if (rank < 0) continue;
-        Agent& a = m_agents[i];
+    // so one walk does both. The walks that read the mesh go by rank, that is cell by cell: agents
+    // that follow one another there stand near one another, on the same few polygons, which a large
+    // mesh would otherwise have to bring in again for each agent. Each agent's result depends on
+    // nothing the walk changes in others, so the order gives the same results as any other.
+    const size_t ranked = m_cellItems.size();
+    m_rankNext.resize(ranked);
+    for (size_t rank = 0; rank < ranked; ++rank) {
+        if (rank + kPrefetchAhead < ranked) prefetchAgent(m_cellItems[rank + kPrefetchAhead].slot);
+        Agent& a = m_agents[static_cast<size_t>(m_cellItems[rank].slot)];
         steer(a, dt);
         Vec3 dv = a.desired - a.vel;
         const float ds = dist3D(dv, Vec3(0.f));
@@ -430,13 +454,12 @@ void PortableBackend::update(float dt) {
             a.next += a.vel * dt;
         else
             a.vel = Vec3(0.f);
-        m_rankNext[static_cast<size_t>(rank)] = Vec2(a.next.x, a.next.z);
+        m_rankNext[rank] = Vec2(a.next.x, a.next.z);
     }
 
     // Overlapping agents push each other apart, half the overlap each, over a few passes, on the arrays
     // by rank; the points go back to the agents after the last. The pushes are flat, so a point's height
     // stays as it was.
-    const size_t ranked = m_cellItems.size();
     m_rankDisp.resize(ranked);
     for (int pass = 0; pass < kCollisionPasses; ++pass) {
         for (size_t r = 0; r < ranked; ++r) {
@@ -474,25 +497,24 @@ void PortableBackend::update(float dt) {
             m_rankNext[r].y += m_rankDisp[r].y;
         }
     }
-    for (size_t i = 0; i < m_agents.size(); ++i) {
-        const int rank = m_rank[i];
-        if (rank < 0) continue;
-        Agent& a = m_agents[i];
-        a.next.x = m_rankNext[static_cast<size_t>(rank)].x;
-        a.next.y += 0.f;
-        a.next.z = m_rankNext[static_cast<size_t>(rank)].y;
-    }
-
-    // Onto the mesh: as far toward the new point as the surface allows, the corridor following.
+    // Onto the mesh: as far toward the new point as the surface allows, the corridor following. The
+    // ranked agents are the ones on the mesh, the only ones a step changes; each one's report is
+    // written here, while the agent is at hand.
     std::vector<int>& visited = m_scratchPolys;
-    for (Agent& a : m_agents) {
-        if (!a.active || a.corridor.empty()) continue;
+    for (size_t rank = 0; rank < ranked; ++rank) {
+        if (rank + kPrefetchAhead < ranked) prefetchAgent(m_cellItems[rank + kPrefetchAhead].slot);
+        const size_t slot = static_cast<size_t>(m_cellItems[rank].slot);
+        Agent& a = m_agents[slot];
+        a.next.x = m_rankNext[rank].x;
+        a.next.y += 0.f;
+        a.next.z = m_rankNext[rank].y;
         const unsigned mask = maskBits(a.params.areaMask);
         Vec3 to = m_mesh.moveAlongSurface(a.head[0], a.pos, a.next, mask, visited);
         followMove(a, visited);
         to.y = m_mesh.height(a.head[0], to);
         a.pos = to;
         if (a.state != NavPathState::Valid) keepFirst(a.corridor);
+        writeReport(slot);
     }
 }
 

@@ -45,22 +45,23 @@ private:
     static constexpr int kMaxNeighbours = 6;
     static constexpr int kHead = 8;
 
+    // What every step reads comes first; the goal, read only to plan again, last.
     struct Agent {
         bool active = false;
+        NavPathState state = NavPathState::None;
+        bool corridorDistinct = true;  // no polygon in the corridor twice (a planned path holds none)
         NavAgentParams params;
         Vec3 pos{0.f};       // on the mesh while corridor is not empty
         Vec3 next{0.f};      // where this step takes it before it is kept on the mesh
         Vec3 vel{0.f};       // units per second
         Vec3 desired{0.f};   // the velocity it steers for
-        NavPathState state = NavPathState::None;
-        Vec3 goal{0.f};      // the point asked for, on the mesh
-        int goalPoly = -1;
         Vec3 target{0.f};    // the end of the corridor (the nearest reachable point of a partial path)
-        std::vector<int> corridor;  // polygons from the one it stands on to the target's; empty off the mesh
-        bool corridorDistinct = true;  // no polygon in the corridor twice (a planned path holds none)
         // The corridor's first min(size, kHead) polygons, which are all a step reads of it while it
         // walks on: the corridor's own storage lies elsewhere on the heap.
         int head[kHead] = {};
+        std::vector<int> corridor;  // polygons from the one it stands on to the target's; empty off the mesh
+        Vec3 goal{0.f};      // the point asked for, on the mesh
+        int goalPoly = -1;
     };
 
     const Agent* agentAt(int slot) const;
@@ -70,6 +71,11 @@ private:
     void steer(Agent& a, float dt);
     void followMove(Agent& a, const std::vector<int>& visited);
     static void syncHead(Agent& a);
+    // The walks by rank reach the agents out of slot order: they ask for the agent this many ranks
+    // ahead, as the memory cannot guess it.
+    static constexpr size_t kPrefetchAhead = 4;
+    void prefetchAgent(int slot) const;
+    void writeReport(size_t slot);  // the slot's report from its agent, after any change to it
 
     PortableMesh m_mesh;
     float m_climb = 0.f;
@@ -86,6 +92,7 @@ private:
         float height, radius;
         int slot;
     };
+    std::vector<CellItem> m_slotItems;  // by slot: the one walk over the agents gathers these
     // An agent's nearest neighbours this step by rank, nearest first (ties by slot).
     struct Near {
         int rank[kMaxNeighbours];

@@ -279,6 +279,50 @@ TEST_F(NavAgents, AgentsJoinWhenEnabledAndLeaveWhenDestroyed) {
     EXPECT_LT(distance(walker.object().position(), Vec3(5.f, 0.f, 0.f)), 0.06f);
 }
 
+// The service keeps its own record of each agent, in list order: agents leaving and joining again
+// (which reorders the list) must leave every hand move seen for the agent it belongs to, and no
+// other agent taken as moved (a move puts an agent back in the crowd from rest).
+TEST_F(NavAgents, HandMovesAreSeenForTheirOwnAgentAfterOthersLeaveAndRejoin) {
+    NavAgent& a = agentAt(activeScene(), {-6.f, 0.f, 8.f}, "A");
+    NavAgent& b = agentAt(activeScene(), {6.f, 0.f, -5.f}, "B");
+    NavAgent& c = agentAt(activeScene(), {6.f, 0.f, 8.f}, "C");
+    // The answers are there at once, before any frame.
+    ASSERT_TRUE(a.setDestination({6.f, 0.f, 8.f}));
+    ASSERT_TRUE(b.setDestination({-6.f, 0.f, -5.f}));
+    ASSERT_TRUE(c.setDestination({-6.f, 0.f, 8.f}));
+    EXPECT_TRUE(b.hasPath());
+    EXPECT_EQ(b.velocity(), Vec3(0.f));
+    engine().runFrames(20, kFrame);
+
+    destroy(a.object());
+    engine().step(kFrame);
+    c.object().setPosition({5.f, 0.f, -1.f});
+    engine().step(kFrame);
+    EXPECT_LT(distance(c.object().position(), Vec3(5.f, 0.f, -1.f)), 0.2f);
+    EXPECT_LT(magnitude(c.velocity()), 0.5f);  // walks on from rest
+    EXPECT_GT(magnitude(b.velocity()), 1.f);   // not moved: walks on at speed
+
+    b.object().setActive(false);  // back at the end of the list
+    b.object().setActive(true);
+    EXPECT_TRUE(b.isOnNavMesh());
+    ASSERT_TRUE(b.setDestination({-6.f, 0.f, -5.f}));
+    engine().runFrames(20, kFrame);
+    b.object().setPosition({-5.f, 0.f, 1.f});
+    engine().step(kFrame);
+    EXPECT_LT(distance(b.object().position(), Vec3(-5.f, 0.f, 1.f)), 0.2f);
+    EXPECT_LT(magnitude(b.velocity()), 0.5f);
+    EXPECT_GT(magnitude(c.velocity()), 1.f);
+
+    // Both walk on to their goals (which lie near obstacles: within a radius counts).
+    walk(b);
+    walk(c);
+    EXPECT_FALSE(b.hasPath());
+    EXPECT_FALSE(c.hasPath());
+    EXPECT_LT(distance(b.object().position(), Vec3(-6.f, 0.f, -5.f)), 1.f);
+    EXPECT_LT(distance(c.object().position(), Vec3(-6.f, 0.f, 8.f)), 1.f);
+    EXPECT_EQ(nav->agentCount(), 2);
+}
+
 TEST_F(NavAgents, ACopyTakesTheFieldsAndJoinsTheCrowdOnItsOwn) {
     NavAgent& walker = agentAt(activeScene(), {-5.f, 0.f, 0.f}, "Walker");
     walker.speed = 2.f;
