@@ -16,6 +16,10 @@
 #include <unordered_map>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Engine.h"
 #include "engine/data/AssetLibrary.h"
 
@@ -312,9 +316,39 @@ void blit(TextBitmap& b, const TextBlock::Placed& p, int cx0, int cy0, int cx1, 
     uint8_t* px = b.rgba.data();
     for (int y = rowFrom; y < rowTo; ++y) {
         const uint8_t* src = alpha + static_cast<size_t>(y) * static_cast<size_t>(gw);
-        uint8_t* row = px + static_cast<size_t>(gy + y) * stride + 3;
-        for (int x = from; x < to; ++x) {
-            uint8_t& a = row[static_cast<size_t>(gx + x) * 4];
+        uint8_t* row = px + static_cast<size_t>(gy + y) * stride;
+        int x = from;
+#if defined(__SSE2__)
+        // Sixteen or eight pixels at a time: each coverage byte moved to its pixel's alpha byte (the
+        // colour bytes of the spread vector are zero, so the maximum leaves them as they are). The
+        // maximum gives the same when taken twice, so a row's last group may overlap the one before.
+        const __m128i zero = _mm_setzero_si128();
+        uint8_t* const out = row + static_cast<size_t>(gx) * 4;
+        auto spread8 = [&](int at, __m128i c16) {  // eight pixels, their coverage in 16-bit lanes' high bytes
+            auto* dst = reinterpret_cast<__m128i*>(out + static_cast<size_t>(at) * 4);
+            _mm_storeu_si128(dst, _mm_max_epu8(_mm_loadu_si128(dst), _mm_unpacklo_epi16(zero, c16)));
+            _mm_storeu_si128(dst + 1, _mm_max_epu8(_mm_loadu_si128(dst + 1), _mm_unpackhi_epi16(zero, c16)));
+        };
+        auto sixteen = [&](int at) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+            spread8(at, _mm_unpacklo_epi8(zero, c));
+            spread8(at + 8, _mm_unpackhi_epi8(zero, c));
+        };
+        auto eight = [&](int at) {
+            spread8(at, _mm_unpacklo_epi8(zero, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + at))));
+        };
+        if (to - from >= 16) {
+            for (; x + 16 <= to; x += 16) sixteen(x);
+            if (x < to) sixteen(to - 16);
+            x = to;
+        } else if (to - from >= 8) {
+            eight(x);
+            if (x + 8 < to) eight(to - 8);
+            x = to;
+        }
+#endif
+        for (; x < to; ++x) {
+            uint8_t& a = row[static_cast<size_t>(gx + x) * 4 + 3];
             a = std::max(a, src[x]);
         }
     }
