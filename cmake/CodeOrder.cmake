@@ -1,9 +1,10 @@
 # The code the game runs, laid out side by side (tools/make_code_order.py writes the list).
 #
-# Every function gets a section of its own and the gold linker places the listed ones first, hottest
-# first; the rest follow in their usual order. A level then touches a few hundred kilobytes of the
-# program's code instead of most of it: the kernel maps code in blocks around each page touched, so
-# scattered code costs resident memory and page faults out of all proportion to what runs.
+# Every function gets a section of its own and the gold linker places the listed ones first, the
+# most widely run first; the rest follow in their usual order, and functions nothing calls are
+# dropped. A level's frames then run code in 10-18 blocks of 64 KB instead of 28-31: fewer pages and
+# cache sets for the frames, and less code mapped by a process that forks or starts after start-up
+# (the kernel maps a program's code in blocks around each page touched).
 #
 # Native builds only (the web build's code is one WebAssembly module); off with -DGAME_CODE_ORDER=OFF,
 # and where gold is missing (a note says so). The sanitizer and fuzz builds keep the usual layout.
