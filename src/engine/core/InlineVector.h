@@ -42,7 +42,6 @@ public:
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
     T& operator[](size_t i) { return begin()[i]; }
     const T& operator[](size_t i) const { return begin()[i]; }
-    T& back() { return begin()[m_size - 1]; }
 
     void push_back(T value) {
         if (m_size == m_capacity) grow();
