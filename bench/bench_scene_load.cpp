@@ -1,7 +1,8 @@
 // Loading scenes. First the game's own levels as a player meets them: from the level selection to the
 // level's first complete frame (the swap, every onCreate and onEnable, the first frame's physics
 // steps, onFirstFrame, the UI with its text, the null renderer's gather), Level1 and Level9; the very
-// first load of the process, with nothing cached yet, is printed before the benchmarks run.
+// first load of the process, with nothing cached yet, is printed before the benchmarks run, and so is
+// a first visit to the store (its 64 cannon pictures read then) in a fresh start after it.
 // Then a generated 1,000-object scene from its file: read and check (prepare), then build and swap.
 // Target: at most 30 ms for BM_SceneLoad.
 // The scene is generated into a temporary assets folder: 250 groups of a root and three arms, every
@@ -200,7 +201,7 @@ BENCHMARK_CAPTURE(BM_LevelToFirstFrame, Level1, "Level1")->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_LevelToFirstFrame, Level9, "Level9")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The first level load of the process: fonts, sprites and sounds all read for the first time.
-void coldLoad(const char* level) {
+void coldLoad(const char* level, const char* what) {
     std::string error;
     double s0 = threadCpuMs();
     if (!startAtLevelSelect(error)) {
@@ -215,8 +216,8 @@ void coldLoad(const char* level) {
     if (ok) engine().step(kFrame);
     double c1 = threadCpuMs();
     double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
-    std::printf("first load of the process: %s to its first frame %.2f ms CPU (load %.2f, first frame %.2f), %.2f ms wall%s\n",
-                level, c1 - c0, loaded - c0, c1 - loaded, wall, ok ? "" : " (load failed)");
+    std::printf("%s: %s to its first frame %.2f ms CPU (load %.2f, first frame %.2f), %.2f ms wall%s\n",
+                what, level, c1 - c0, loaded - c0, c1 - loaded, wall, ok ? "" : " (load failed)");
 }
 
 }  // namespace
@@ -224,7 +225,8 @@ void coldLoad(const char* level) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    coldLoad("Level1");
+    coldLoad("Level1", "first load of the process");
+    coldLoad("Store", "first visit to the store, started afresh");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         }
         PixelImage picture;
         const std::string out = (folder / (name + ".png")).string();
-        if (!CannonPortrait::render(*cannon, picture) || !savePng(picture, out)) {
+        if (!CannonPortrait::render(*cannon, picture) || !savePng(picture, out, true)) {
             std::fprintf(stderr, "render_cannons: cannot draw or save %s\n", out.c_str());
             return 2;
         }

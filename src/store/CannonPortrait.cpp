@@ -36,6 +36,32 @@ void fill(Scene& scene) {
     light->ambient = 0.45f;
 }
 
+// The card's colour, given to fully transparent pixels so filtering at the edges draws no fringe.
+constexpr uint8_t kCard[3] = {30, 34, 52};
+
+// Each 2 × 2 block of `in` becomes one pixel: colours weighted by their alpha, so a half-covered
+// edge keeps the cannon's colour and only its coverage fades.
+PixelImage halved(const PixelImage& in) {
+    PixelImage out;
+    out.width = in.width / 2;
+    out.height = in.height / 2;
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            unsigned weighted[3] = {0, 0, 0}, alpha = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const uint8_t* p = in.pixel(2 * x + dx, 2 * y + dy);
+                    for (int c = 0; c < 3; ++c) weighted[c] += p[c] * unsigned{p[3]};
+                    alpha += p[3];
+                }
+            uint8_t* q = &out.rgba[(static_cast<size_t>(y) * out.width + x) * 4];
+            for (int c = 0; c < 3; ++c) q[c] = alpha ? static_cast<uint8_t>((weighted[c] + alpha / 2) / alpha) : kCard[c];
+            q[3] = static_cast<uint8_t>((alpha + 2) / 4);
+        }
+    return out;
+}
+
 }  // namespace
 
 PortraitStudio::PortraitStudio() : m_window(std::make_unique<Window>()) {}
@@ -80,14 +106,13 @@ bool CannonPortrait::render(const Template& cannon, PixelImage& out) {
     // turn, which its model undoes: a turret's root faces its target along +z, the model faces +x).
     instantiate(cannon, Vec3(0.f), eulerDeg({0.f, 32.f, 0.f}) * cannon.root().localRotation());
     engine().step(1.f / 60.f);  // draws the frame (step 8)
-    if (!readBackBuffer(out)) return false;
-    for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
-        uint8_t* p = &out.rgba[i];
-        if (p[0] == 255 && p[1] == 0 && p[2] == 255) {
-            // Transparent, in the card's colour so filtering at the edges draws no magenta fringe.
-            p[0] = 30, p[1] = 34, p[2] = 52, p[3] = 0;
-        }
+    PixelImage drawn;
+    if (!readBackBuffer(drawn)) return false;
+    for (size_t i = 0; i + 3 < drawn.rgba.size(); i += 4) {
+        uint8_t* p = &drawn.rgba[i];
+        if (p[0] == 255 && p[1] == 0 && p[2] == 255) p[0] = kCard[0], p[1] = kCard[1], p[2] = kCard[2], p[3] = 0;
     }
+    out = halved(drawn);
     return true;
 }
 

@@ -30,10 +30,16 @@ private:
 };
 
 struct CannonPortrait {
-    static constexpr int kWidth = 800;   // pixels; the card shows it at 0.3 of this
+    // Drawn at kWidth × kHeight and kept at half that in each direction, each kept pixel the
+    // average of four drawn ones: smooth edges, and a picture about the size a card shows it at on
+    // a phone (the card is 240 × 150 of the 1280 × 720 canvas), so the store decodes and holds a
+    // quarter of the pixels.
+    static constexpr int kWidth = 800;  // pixels
     static constexpr int kHeight = 500;
+    static constexpr int kPictureWidth = kWidth / 2;
+    static constexpr int kPictureHeight = kHeight / 2;
 
-    // Draws `cannon` and reads it back. Needs a current GL context whose drawable is kWidth × kHeight
+    // Draws `cannon`, reads it back and halves it. Needs a current GL context whose drawable is kWidth × kHeight
     // and the GL renderer set as the RenderSystem's backend; replaces the active scene. False when
     // nothing could be read back.
     static bool render(const eng::Template& cannon, eng::PixelImage& out);

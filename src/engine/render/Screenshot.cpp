@@ -35,8 +35,9 @@ bool readBackBuffer(PixelImage& out) {
     return true;
 }
 
-bool savePng(const PixelImage& image, const std::string& pngPath) {
+bool savePng(const PixelImage& image, const std::string& pngPath, bool unfiltered) {
     if (image.width <= 0 || image.height <= 0) return false;
+    stbi_write_force_png_filter = unfiltered ? 0 : -1;  // the writer's own setting: -1 chooses per row
     return stbi_write_png(pngPath.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
 }
 

@@ -18,7 +18,10 @@ struct PixelImage {
 // The back buffer of the current context's window: call after drawing and before Window::swap()
 // (the back buffer's contents are undefined after a swap). False without a current context.
 bool readBackBuffer(PixelImage& out);
-bool savePng(const PixelImage& image, const std::string& pngPath);
+// Each row is stored with the filter that packs it best, unless `unfiltered`: rows stored as they
+// are, which SDL_image reads about twice as fast; pictures with large flat areas (the game's own
+// sprites) come out no larger that way.
+bool savePng(const PixelImage& image, const std::string& pngPath, bool unfiltered = false);
 // Reads a PNG as RGBA rows, top first (its alpha kept); false when the file cannot be read.
 bool loadPng(const std::string& pngPath, PixelImage& out);
 // readBackBuffer + savePng.

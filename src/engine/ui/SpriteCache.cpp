@@ -8,8 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/data/AssetLibrary.h"
@@ -24,6 +27,7 @@ struct CacheData {
     std::string root = AssetLibrary::gameRoot();
     std::unordered_map<std::string, SpriteInfo> sprites;
     std::unordered_map<int, TextureId> corners;
+    std::unordered_map<std::string, float> nativeScales;  // by folder, relative to the root
     TextureStore* store = nullptr;
 };
 
@@ -36,6 +40,26 @@ StaticResetRegistrar s_reset([] {
     SpriteCache::get().clear();
     data().root = AssetLibrary::gameRoot();
 });
+
+// How many pixels of its native size each stored pixel of a picture in `folder` stands for: 1,
+// unless a sprites.json in that folder says {"nativeScale": N}. Pictures shown smaller than they
+// were drawn are kept at the size they are shown, and still report the size they were drawn at.
+float nativeScaleOf(const std::string& folder) {
+    CacheData& d = data();
+    if (auto it = d.nativeScales.find(folder); it != d.nativeScales.end()) return it->second;
+    float scale = 1.f;
+    const std::filesystem::path file = std::filesystem::path(d.root) / folder / "sprites.json";
+    if (std::ifstream in(file); in) {
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        const auto it = j.is_object() ? j.find("nativeScale") : j.end();
+        if (j.is_object() && it != j.end() && it->is_number() && it->get<double>() >= 0.125 && it->get<double>() <= 16.0)
+            scale = it->get<float>();
+        else
+            engine().log().error(file.string() + ": expected {\"nativeScale\": N} with N from 0.125 to 16; the pictures keep their own size");
+    }
+    d.nativeScales[folder] = scale;
+    return scale;
+}
 
 }  // namespace
 
@@ -70,6 +94,7 @@ void SpriteCache::clear() {
     }
     d.sprites.clear();
     d.corners.clear();
+    d.nativeScales.clear();
     d.store = &textures();
 }
 
@@ -89,23 +114,28 @@ const SpriteInfo& SpriteCache::sprite(const std::string& path) {
         engine().log().error("sprite \"" + path + "\": cannot read " + full + ": " + IMG_GetError());
         return info;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // PNG pictures with alpha come from SDL_image in the texture's own byte order: no conversion.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32 ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (rgba != loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
         engine().log().error("sprite \"" + path + "\": cannot convert: " + SDL_GetError());
         return info;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    std::vector<uint8_t> packed;
+    const uint8_t* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    if (static_cast<size_t>(rgba->pitch) != row) {
+        packed.resize(row * static_cast<size_t>(rgba->h));
+        for (int y = 0; y < rgba->h; ++y) std::memcpy(packed.data() + static_cast<size_t>(y) * row, pixels + static_cast<size_t>(y) * rgba->pitch, row);
+        pixels = packed.data();
+    }
+    info.texture = textures().create(rgba->w, rgba->h, pixels);
     SDL_UnlockSurface(rgba);
-    info.width = rgba->w;
-    info.height = rgba->h;
+    const float scale = nativeScaleOf(std::filesystem::path(plain).parent_path().generic_string());
+    info.width = static_cast<int>(std::lround(static_cast<float>(rgba->w) * scale));
+    info.height = static_cast<int>(std::lround(static_cast<float>(rgba->h) * scale));
     SDL_FreeSurface(rgba);
-    info.texture = textures().create(info.width, info.height, pixels.data());
     return info;
 }
 

@@ -14,7 +14,7 @@ const std::string& uiAssetsRoot();
 
 struct SpriteInfo {
     TextureId texture = 0;  // 0: not loaded (missing or refused file)
-    int width = 0;          // pixels
+    int width = 0;          // its native size, pixels: the texture's own, times its folder's nativeScale
     int height = 0;
 };
 
@@ -23,7 +23,9 @@ public:
     static SpriteCache& get();
 
     // Loads on first use. A path that is absolute or climbs out of the assets root is refused,
-    // and a missing or unreadable file gives an empty entry, each with one log line.
+    // and a missing or unreadable file gives an empty entry, each with one log line. A sprites.json
+    // beside the pictures of a folder, {"nativeScale": 2}, says they are kept at half the size
+    // they were drawn at: their native size is then twice their pixel size.
     const SpriteInfo& sprite(const std::string& path);
     // A white disc quarter-set for rounded corners: a 2r×2r texture whose four quadrants are the
     // four corners of radius r pixels, with smooth edges.

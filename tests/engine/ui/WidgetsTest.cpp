@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "UiFixture.h"
@@ -334,6 +335,32 @@ TEST_F(Images, ASpriteGivesItsNativeSizeAndScalesWithTheObject) {
     EXPECT_NE(overlayList().quads[0].texture, 0u);
     EXPECT_NEAR(overlayList().quads[0].rect.w, 37 * 0.3f, 1e-3f);
     EXPECT_NEAR(overlayList().quads[0].rect.h, 21 * 0.3f, 1e-3f);
+}
+
+TEST_F(Images, AFoldersNativeScaleSizesItsPicturesAndABadOneIsSaidAndIgnored) {
+    struct Case {
+        const char* json;
+        Vec2 size;
+        size_t errors;
+    } cases[] = {
+        {R"({"nativeScale": 2})", {74, 42}, 0},
+        {R"({"nativeScale": 0.5})", {19, 11}, 0},  // 18.5 and 10.5 round away from zero
+        {R"({"nativeScale": 0})", {37, 21}, 1},
+        {R"({"scale": 2})", {37, 21}, 1},
+        {"not json", {37, 21}, 1},
+    };
+    for (const Case& c : cases) {
+        SpriteCache::get().clear();
+        engine().log().clear();
+        std::ofstream(dir / "cannons" / "sprites.json") << c.json;
+        SceneObject& o = rect("cannonImage", {0, 0}, {10, 10});
+        Image* img = o.addComponent<Image>();
+        img->setSprite(SpriteAsset{"cannons/Buyable_5.png"});
+        img->setNativeSize();
+        EXPECT_EQ(o.getComponent<UiRect>()->size(), c.size) << c.json;
+        EXPECT_NE(img->texture(), 0u) << c.json;
+        EXPECT_EQ(engine().log().lines().size(), c.errors) << c.json;
+    }
 }
 
 TEST_F(Images, APathOutsideTheAssetsIsRefusedAndDrawsAPlainRectangle) {
