@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SpriteCache.h"
 #include "engine/ui/UiRect.h"
 #include "profile/GameManager.h"
 #include "store/Cannon.h"
@@ -62,6 +63,10 @@ void StoreManager::MakeCardPanels() {
     CannonArray* cannons = catalogue();
     SceneObject* holder = findObject("Card Holder");
     if (!cannons || !holder || !cardPanelPrefabs) return;  // the scene data lacks a piece: no cards
+    // Every card shows its picture at once: read them all together.
+    std::vector<std::string> pictures;
+    for (int i = 0; i < cannons->count(); ++i) pictures.push_back(cannons->imageAt(i).path);
+    SpriteCache::get().preload(pictures);
     for (int i = 0; i < cannons->count(); ++i) {
         const std::string name(cannons->nameAt(i));
         SceneObject& card = instantiate(*cardPanelPrefabs);

@@ -5,10 +5,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -98,29 +100,36 @@ void SpriteCache::clear() {
     d.store = &textures();
 }
 
-const SpriteInfo& SpriteCache::sprite(const std::string& path) {
-    checkStore();
-    CacheData& d = data();
-    if (auto it = d.sprites.find(path); it != d.sprites.end()) return it->second;
-    SpriteInfo& info = d.sprites[path];
-    std::string plain, problem;
-    if (!checkAssetPath(d.root, path, plain, problem)) {
-        engine().log().error("sprite \"" + path + "\": " + problem);
-        return info;
-    }
-    std::string full = (std::filesystem::path(d.root) / plain).string();
+namespace {
+
+// A picture read from its file, in the texture's byte order, or why it could not be.
+struct Decoded {
+    SDL_Surface* rgba = nullptr;
+    std::string error;
+};
+
+// Safe on any thread: SDL_image and libpng keep their state per call, SDL its error per thread.
+Decoded decode(const std::string& full) {
+    Decoded out;
     SDL_Surface* loaded = IMG_Load(full.c_str());
     if (!loaded) {
-        engine().log().error("sprite \"" + path + "\": cannot read " + full + ": " + IMG_GetError());
-        return info;
+        out.error = "cannot read " + full + ": " + IMG_GetError();
+        return out;
     }
     // PNG pictures with alpha come from SDL_image in the texture's own byte order: no conversion.
-    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32 ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    if (rgba != loaded) SDL_FreeSurface(loaded);
-    if (!rgba) {
-        engine().log().error("sprite \"" + path + "\": cannot convert: " + SDL_GetError());
-        return info;
+    out.rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32 ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (out.rgba != loaded) SDL_FreeSurface(loaded);
+    if (!out.rgba) out.error = std::string("cannot convert: ") + SDL_GetError();
+    return out;
+}
+
+// On the thread that owns the textures: the upload, the entry's sizes, the message of a failure.
+void finish(SpriteInfo& info, const std::string& path, const std::string& plain, Decoded& decoded) {
+    if (!decoded.rgba) {
+        engine().log().error("sprite \"" + path + "\": " + decoded.error);
+        return;
     }
+    SDL_Surface* rgba = decoded.rgba;
     SDL_LockSurface(rgba);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
     std::vector<uint8_t> packed;
@@ -136,7 +145,69 @@ const SpriteInfo& SpriteCache::sprite(const std::string& path) {
     info.width = static_cast<int>(std::lround(static_cast<float>(rgba->w) * scale));
     info.height = static_cast<int>(std::lround(static_cast<float>(rgba->h) * scale));
     SDL_FreeSurface(rgba);
+    decoded.rgba = nullptr;
+}
+
+}  // namespace
+
+const SpriteInfo& SpriteCache::sprite(const std::string& path) {
+    checkStore();
+    CacheData& d = data();
+    if (auto it = d.sprites.find(path); it != d.sprites.end()) return it->second;
+    SpriteInfo& info = d.sprites[path];
+    std::string plain, problem;
+    if (!checkAssetPath(d.root, path, plain, problem)) {
+        engine().log().error("sprite \"" + path + "\": " + problem);
+        return info;
+    }
+    Decoded decoded = decode((std::filesystem::path(d.root) / plain).string());
+    finish(info, path, plain, decoded);
     return info;
+}
+
+void SpriteCache::preload(const std::vector<std::string>& paths) {
+    checkStore();
+    CacheData& d = data();
+    struct Job {
+        std::string path, plain, full;
+        Decoded decoded;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& path : paths) {
+        std::string plain, problem;
+        // Refused or missing paths and repeats are left to sprite(), which says why once.
+        if (d.sprites.count(path) || !checkAssetPath(d.root, path, plain, problem)) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.path == path; })) continue;
+        std::string full = (std::filesystem::path(d.root) / plain).string();
+        jobs.push_back({path, std::move(plain), std::move(full), {}});
+    }
+#ifdef __EMSCRIPTEN__
+    const size_t helpers = 0;  // the page runs the game on one thread
+#else
+    const size_t helpers = std::min<size_t>({jobs.size() / 4, std::max(1u, std::thread::hardware_concurrency()) - 1, 3});
+    // SDL_image sets up its PNG reader on first use without a lock: here, before any helper starts.
+    if (helpers > 0) IMG_Init(IMG_INIT_PNG);
+#endif
+    // A few pictures per thread at a time, each batch uploaded and freed before the next is read,
+    // so no more than a batch of decoded pictures is held at once.
+    const size_t batch = (helpers + 1) * 2;
+    for (size_t from = 0; from < jobs.size(); from += batch) {
+        const size_t to = std::min(jobs.size(), from + batch);
+        std::atomic<size_t> next{from};
+        auto work = [&] {
+            for (size_t i; (i = next.fetch_add(1)) < to;) jobs[i].decoded = decode(jobs[i].full);
+        };
+#ifdef __EMSCRIPTEN__
+        work();
+#else
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+#endif
+        // In the order asked for, so the textures' ids and the messages come as from one sprite() each.
+        for (size_t i = from; i < to; ++i) finish(d.sprites[jobs[i].path], jobs[i].path, jobs[i].plain, jobs[i].decoded);
+    }
 }
 
 TextureId SpriteCache::roundedCorners(int radiusPx) {

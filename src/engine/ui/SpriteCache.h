@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 
@@ -27,6 +28,10 @@ public:
     // beside the pictures of a folder, {"nativeScale": 2}, says they are kept at half the size
     // they were drawn at: their native size is then twice their pixel size.
     const SpriteInfo& sprite(const std::string& path);
+    // Reads every picture of `paths` not cached yet, up to four at a time on helper threads, and
+    // uploads them on this one: for a screen that shows many at once. Afterwards each sprite()
+    // of them returns what it would have loaded itself, with the same messages.
+    void preload(const std::vector<std::string>& paths);
     // A white disc quarter-set for rounded corners: a 2r×2r texture whose four quadrants are the
     // four corners of radius r pixels, with smooth edges.
     TextureId roundedCorners(int radiusPx);

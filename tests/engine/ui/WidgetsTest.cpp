@@ -363,6 +363,48 @@ TEST_F(Images, AFoldersNativeScaleSizesItsPicturesAndABadOneIsSaidAndIgnored) {
     }
 }
 
+TEST_F(Images, PicturesReadTogetherAreWhatEachWouldBeAloneWithTheSameMessages) {
+    // Enough pictures for helper threads, of different sizes, with a missing one, one that is not a
+    // picture, a refused path and a repeat among them.
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10 + i, 5 + 2 * i, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10 * i, 100, 50, 255));
+        const std::string name = "cannons/p" + std::to_string(i) + ".png";
+        IMG_SavePNG(s, (dir / name).c_str());
+        SDL_FreeSurface(s);
+        paths.push_back(name);
+    }
+    paths.insert(paths.begin() + 3, "cannons/missing.png");
+    paths.insert(paths.begin() + 5, "../outside.png");
+    std::ofstream(dir / "cannons" / "bad.png") << "not a picture";
+    paths.insert(paths.begin() + 8, "cannons/bad.png");
+    paths.push_back("cannons/p2.png");
+    SpriteCache::get().preload(paths);
+    EXPECT_EQ(engine().log().lines().size(), 1u);  // the unreadable file, said as it is read
+    std::vector<SpriteInfo> preloaded;
+    for (const std::string& p : paths) preloaded.push_back(SpriteCache::get().sprite(p));
+    EXPECT_EQ(engine().log().lines().size(), 3u);  // the missing and the refused when asked for
+    std::vector<std::string> preloadedLines = engine().log().lines();
+    std::sort(preloadedLines.begin(), preloadedLines.end());
+
+    SpriteCache::get().clear();
+    engine().log().clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const SpriteInfo& alone = SpriteCache::get().sprite(paths[i]);
+        EXPECT_EQ(alone.width, preloaded[i].width) << paths[i];
+        EXPECT_EQ(alone.height, preloaded[i].height) << paths[i];
+        EXPECT_EQ(alone.texture != 0, preloaded[i].texture != 0) << paths[i];
+    }
+    EXPECT_EQ(preloaded[0].width, 10);
+    EXPECT_EQ(preloaded[14].width, 21);  // p11
+    EXPECT_EQ(preloaded[14].height, 27);
+    EXPECT_EQ(preloaded[8].texture, 0u);  // not a picture
+    std::vector<std::string> aloneLines = engine().log().lines();
+    std::sort(aloneLines.begin(), aloneLines.end());
+    EXPECT_EQ(aloneLines, preloadedLines);
+}
+
 TEST_F(Images, APathOutsideTheAssetsIsRefusedAndDrawsAPlainRectangle) {
     Image* img = rect("Bad", {0, 0}, {50, 50}).addComponent<Image>();
     for (const char* path : {"../outside.png", "/etc/passwd", "cannons/../../outside.png"}) {
