@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -201,15 +200,14 @@ void SpriteCache::preload(const std::vector<std::string>& paths) {
 #ifdef __EMSCRIPTEN__
         work();
 #else
-        // SDL's threads, not std::thread: SDL keeps a thread's error message in memory of its own,
-        // which it frees when one of its own threads ends.
-        std::function<void()> task = work;
-        std::vector<SDL_Thread*> threads;
+        std::vector<std::thread> threads;
         for (size_t t = 0; t < helpers; ++t)
-            if (SDL_Thread* th = SDL_CreateThread([](void* f) { return (*static_cast<std::function<void()>*>(f))(), 0; }, "sprites", &task))
-                threads.push_back(th);
+            threads.emplace_back([&] {
+                work();
+                SDL_TLSCleanup();  // SDL keeps a thread's error message in memory that only this frees
+            });
         work();
-        for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+        for (std::thread& t : threads) t.join();
 #endif
         // In the order asked for, so the textures' ids and the messages come as from one sprite() each.
         for (size_t i = from; i < to; ++i) finish(d.sprites[jobs[i].path], jobs[i].path, jobs[i].plain, jobs[i].decoded);
