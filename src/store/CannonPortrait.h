@@ -36,8 +36,6 @@ struct CannonPortrait {
     // quarter of the pixels.
     static constexpr int kWidth = 800;  // pixels
     static constexpr int kHeight = 500;
-    static constexpr int kPictureWidth = kWidth / 2;
-    static constexpr int kPictureHeight = kHeight / 2;
 
     // Draws `cannon`, reads it back and halves it. Needs a current GL context whose drawable is kWidth × kHeight
     // and the GL renderer set as the RenderSystem's backend; replaces the active scene. False when
